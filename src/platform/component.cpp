@@ -1,0 +1,53 @@
+#include "platform/component.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/game_object.hpp"
+#include "platform/registry.hpp"
+#include "platform/runtime.hpp"
+
+namespace crease {
+
+std::string componentTypeName(const std::type_info& type) {
+    if (const ComponentType* t = Registry::find(type)) return t->name;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+Component::~Component() { HandleTable::release(id_); }
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+std::string Component::typeName() const { return type_ ? type_->name : componentTypeName(typeid(*this)); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ != nullptr && owner_->activeInHierarchy();
+}
+
+void Component::destroy() {
+    if (pendingDestroy_) return;
+    pendingDestroy_ = true;
+    if (Runtime* rt = owner_ && owner_->scene() ? owner_->scene()->runtime() : nullptr)
+        rt->scheduleDestroy(*this);
+}
+
+void Component::startSequence(const char* name, Sequence sequence) {
+    if (owner_ == nullptr || !owner_->activeInHierarchy())
+        throw std::runtime_error(std::string("sequence ") + name +
+                                 " cannot start: the object is inactive");
+    runtime().sequences().start(*this, name, std::move(sequence));
+}
+
+void Component::stopAllSequences() {
+    if (Runtime::exists()) Runtime::current().sequences().stopOwner(*this);
+}
+
+Runtime& Component::runtime() const { return Runtime::current(); }
+
+}  // namespace crease

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <typeinfo>
+
+#include "platform/handle_table.hpp"
+#include "platform/sequence.hpp"
+
+namespace crease {
+
+class GameObject;
+class Transform;
+class Runtime;
+class Collider;
+struct Collision;
+struct ComponentType;
+
+// The registered name of a component class, or its demangled C++ name.
+std::string componentTypeName(const std::type_info& type);
+
+// Base of every behaviour attached to a game object. Hooks run on the main thread in the
+// runtime's frame order; an exception thrown by a hook is logged and ends only that step.
+class Component {
+public:
+    Component() : id_(HandleTable::acquire()) {}
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    HandleTable::Id handleId() const { return id_; }
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    std::string typeName() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    // Removes this component at the end of the frame.
+    void destroy();
+    bool pendingDestroy() const { return pendingDestroy_; }
+
+    // Runs the sequence now up to its first wait; it is stopped when this component is
+    // destroyed, its object is deactivated or its scene unloads. `name` appears in error lines.
+    void startSequence(const char* name, Sequence sequence);
+    void stopAllSequences();
+
+    // Hooks.
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onCollisionEnter(const Collision& /*collision*/) {}
+    virtual void onCollisionExit(const Collision& /*collision*/) {}
+    virtual void onDestroy() {}
+
+protected:
+    Runtime& runtime() const;
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+
+    GameObject* owner_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    HandleTable::Id id_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool pendingDestroy_ = false;
+};
+
+}  // namespace crease

@@ -1,0 +1,20 @@
+target_sources(crease_game PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/build_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/component.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/content_loader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/field_codec.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/game_object.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/handle_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/load_context.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/log.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/math_types.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/process_state.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/random.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sequence_scheduler.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/transform.cpp
+)

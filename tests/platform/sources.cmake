@@ -1,0 +1,1 @@
+target_sources(crease_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/smoke_test.cpp)
