@@ -1,0 +1,2 @@
+target_sources(crease_game PRIVATE
+)

@@ -1,0 +1,2 @@
+target_sources(crease_tests PRIVATE
+)
