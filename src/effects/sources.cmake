@@ -1,2 +1,3 @@
 target_sources(crease_game PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/random_rotation_per_seconds.cpp
 )
