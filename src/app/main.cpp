@@ -1,1 +1,95 @@
-int main() { return 0; }
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.hpp"
+#include "core/goal_script.hpp"
+#include "core/star_system.hpp"
+#include "core/time_manager.hpp"
+#include "platform/build_list.hpp"
+#include "platform/data_folder.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scripted_input_source.hpp"
+
+namespace {
+
+using namespace crease;
+namespace fs = std::filesystem;
+
+// --assets, then $CREASE_ASSETS, then next to the executable, then the source tree.
+fs::path findAssets(const CommandLine& cl, const char* argv0) {
+    if (!cl.assets.empty()) return cl.assets;
+    if (const char* env = std::getenv("CREASE_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0);
+    for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+        if (fs::exists(candidate / "build.json", ec)) return candidate;
+    return CREASE_SOURCE_ASSETS;
+}
+
+int runHeadless(const CommandLine& cl, const fs::path& assets) {
+    Runtime runtime(assets, BuildList::load(assets));
+    std::optional<int> first = cl.scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(cl.scene);
+    if (!first) {
+        std::cerr << "crease: no scene '" << cl.scene << "' in the build list\n";
+        return 2;
+    }
+    if (!cl.input.empty()) runtime.setInputSource(std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(cl.input)));
+    if (!runtime.loadSceneNow(*first)) return 2;
+
+    long frames = 0;
+    while (frames < cl.frames && !runtime.quitRequested()) {
+        runtime.frame(1.0f / 60.0f);
+        ++frames;
+    }
+    nlohmann::json result = {
+        {"scene", runtime.activeSceneName()},
+        {"buildIndex", runtime.activeSceneIndex()},
+        {"frames", frames},
+        {"timeScale", Clock::timeScale()},
+        {"paused", TimeManager::paused},
+        {"cleared", GoalScript::cleared},
+        {"starPicked", StarSystem::starPicked},
+        {"errors", Log::errorCount()},
+    };
+    std::cout << result.dump() << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    try {
+        cl = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "crease: " << e.what() << "\n" << CommandLine::usage();
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    if (cl.version) {
+        std::cout << "crease " << CREASE_VERSION << "\n";
+        return 0;
+    }
+    try {
+        if (cl.seed) Random::seed(*cl.seed);
+        if (!cl.dataDir.empty()) DataFolder::setOverride(cl.dataDir);
+        fs::path assets = findAssets(cl, argv[0]);
+        if (!cl.headless) {
+            std::cerr << "crease: this build has no window yet; run it with --headless\n";
+            return 2;
+        }
+        return runHeadless(cl, assets);
+    } catch (const std::exception& e) {
+        std::cerr << "crease: " << e.what() << "\n";
+        return 1;
+    }
+}

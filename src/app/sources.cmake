@@ -1,2 +1,3 @@
 target_sources(crease PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
 )

@@ -14,6 +14,8 @@ class Runtime;
 class Collider;
 struct Collision;
 struct ComponentType;
+template <class T>
+class TypeBuilder;
 
 // The registered name of a component class, or its demangled C++ name.
 std::string componentTypeName(const std::type_info& type);

@@ -72,6 +72,7 @@ private:
 class InputSource {
 public:
     virtual ~InputSource() = default;
+    // `frame` counts the frames of the run from 0.
     virtual void poll(Input& input, long frame) = 0;
 };
 

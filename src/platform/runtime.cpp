@@ -290,7 +290,7 @@ void Runtime::frame(float realDeltaTime) {
     int steps = clock_.beginFrame(realDeltaTime);
 
     input_.beginFrame();
-    if (inputSource_) inputSource_->poll(input_, clock_.frameCount());
+    if (inputSource_) inputSource_->poll(input_, clock_.frameCount() - 1);
     for (auto& s : services_) s->frameBegin(*this);
 
     runStartHooks();

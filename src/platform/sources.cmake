@@ -3,6 +3,7 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/component.cpp
     ${CMAKE_CURRENT_LIST_DIR}/content_loader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/data_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_codec.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_object.cpp
     ${CMAKE_CURRENT_LIST_DIR}/handle_table.cpp
@@ -15,6 +16,7 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scripted_input_source.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sequence_scheduler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transform.cpp
 )

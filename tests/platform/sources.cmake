@@ -1,1 +1,3 @@
-target_sources(crease_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/smoke_test.cpp)
+target_sources(crease_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/runtime_test.cpp
+)

@@ -1,0 +1,64 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace crease {
+
+namespace {
+
+template <class T>
+T number(const std::string& option, const std::string& text, T min) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min)
+        throw std::invalid_argument(option + " expects a whole number of at least " +
+                                    std::to_string(min) + ", not '" + text + "'");
+    return value;
+}
+
+}  // namespace
+
+const char* CommandLine::usage() {
+    return "Usage: crease [options]\n"
+           "  --fullscreen | --windowed  start full screen or in a window\n"
+           "  --headless                 run without window or sound, 1/60 s per frame\n"
+           "  --scene NAME|INDEX         first scene (default: the main menu)\n"
+           "  --input FILE               scripted input for a headless run\n"
+           "  --frames N                 frames of a headless run (default 600)\n"
+           "  --data-dir DIR             folder of the save files\n"
+           "  --assets DIR               folder of the game's content\n"
+           "  --seed N                   seed of the random numbers\n"
+           "  --help, --version\n"
+           "A headless run prints one line of JSON with the final state.\n";
+}
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--version") c.version = true;
+        else if (a == "--headless") c.headless = true;
+        else if (a == "--fullscreen") c.fullscreen = true;
+        else if (a == "--windowed") c.windowed = true;
+        else if (a == "--scene") c.scene = value();
+        else if (a == "--input") c.input = value();
+        else if (a == "--frames") c.frames = number<long>(a, value(), 1);
+        else if (a == "--data-dir") c.dataDir = value();
+        else if (a == "--assets") c.assets = value();
+        else if (a == "--seed") c.seed = number<std::uint32_t>(a, value(), 0);
+        else throw std::invalid_argument("unknown option '" + a + "'");
+    }
+    if (c.fullscreen && c.windowed)
+        throw std::invalid_argument("--fullscreen and --windowed exclude each other");
+    if (!c.input.empty() && !c.headless)
+        throw std::invalid_argument("--input needs --headless");
+    return c;
+}
+
+}  // namespace crease

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace crease {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool fullscreen = false;
+    bool windowed = false;
+    std::string scene;  // a build index or a scene name; empty: the first scene
+    std::filesystem::path input;
+    long frames = 600;
+    std::filesystem::path dataDir;
+    std::filesystem::path assets;
+    std::optional<std::uint32_t> seed;
+
+    // Throws std::invalid_argument with a message for the player.
+    static CommandLine parse(const std::vector<std::string>& args);
+    static const char* usage();
+};
+
+}  // namespace crease

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "platform/clock.hpp"
+#include "platform/errors.hpp"
+#include "support/runtime_fixture.hpp"
+
+namespace crease::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+using RuntimeFrame = RuntimeFixture;
+
+TEST_F(RuntimeFrame, HooksRunInFrameOrderAndSceneOrder) {
+    GameObject& a = object("A");
+    probe(a, "A");
+    probe(object("A1", &a), "A1");
+    probe(object("B"), "B");
+    EXPECT_THAT(hookOrder("awake"), ElementsAre("A", "A1", "B"));
+    Probe::journal.clear();
+
+    frames(1, 0.02f);
+    EXPECT_THAT(Probe::journal,
+                ElementsAre("A:start", "A1:start", "B:start", "A:fixedUpdate", "A1:fixedUpdate",
+                            "B:fixedUpdate", "A:update", "A1:update", "B:update", "A:lateUpdate",
+                            "A1:lateUpdate", "B:lateUpdate"));
+}
+
+TEST_F(RuntimeFrame, ComponentAddedDuringAFrameStartsOnTheNextOne) {
+    struct Spawner : Component {
+        void update() override {
+            if (!done) {
+                auto p = std::make_unique<Probe>();
+                p->label = "Late";
+                gameObject().scene()->createObject("Late").attachComponent(std::move(p));
+            }
+            done = true;
+        }
+        bool done = false;
+    };
+    object("S").addComponent<Spawner>();
+    frames(1);
+    EXPECT_THAT(Probe::journal, ElementsAre("Late:awake"));
+    frames(1);
+    EXPECT_THAT(Probe::journal, ElementsAre("Late:awake", "Late:start", "Late:fixedUpdate", "Late:update",
+                                            "Late:lateUpdate"));
+}
+
+TEST_F(RuntimeFrame, ThrowingHookIsContainedAndTheNextComponentRuns) {
+    probe(object("A"), "A").throwIn = "update";
+    probe(object("B"), "B");
+    frames(1);
+    EXPECT_THAT(hookOrder("update"), ElementsAre("A", "B"));
+    EXPECT_THAT(hookOrder("lateUpdate"), ElementsAre("A", "B"));
+    EXPECT_EQ(Log::errorCount(), 1);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], HasSubstr("Probe on 'A' failed in update: probe told to fail"));
+}
+
+TEST_F(RuntimeFrame, PhysicsStepsFollowScaledTime) {
+    struct Case {
+        float scale;
+        int frames;
+        int steps;
+    };
+    for (Case c : {Case{1, 60, 50}, Case{0.5f, 60, 25}, Case{0, 60, 0}, Case{2, 30, 50}}) {
+        Probe::journal.clear();
+        Clock::setTimeScale(c.scale);
+        GameObject& o = object("P");
+        probe(o, "P");
+        frames(c.frames);
+        EXPECT_EQ(hookOrder("fixedUpdate").size(), static_cast<std::size_t>(c.steps)) << "scale " << c.scale;
+        o.destroy();
+        frames(1, 0);
+    }
+}
+
+TEST_F(RuntimeFrame, FrameTimeIsScaledAndCapped) {
+    Clock::setTimeScale(0.5f);
+    frames(1, 0.1f);
+    EXPECT_FLOAT_EQ(runtime->clock().deltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(runtime->clock().unscaledDeltaTime(), 0.1f);
+    Clock::setTimeScale(1);
+    frames(1, 5.0f);
+    EXPECT_FLOAT_EQ(runtime->clock().deltaTime(), Clock::kMaxFrameTime);
+}
+
+TEST_F(RuntimeFrame, DestructionTakesEffectAtTheEndOfTheFrame) {
+    struct Destroyer : Component {
+        Ref<GameObject> victim;
+        bool seenAfterDestroy = false;
+        void update() override {
+            if (!victim) return;
+            victim->destroy();
+            seenAfterDestroy = victim.alive() && gameObject().scene()->find("Victim") != nullptr;
+        }
+    };
+    GameObject& victim = object("Victim");
+    probe(victim, "V");
+    Ref<Probe> probeRef = victim.getComponent<Probe>();
+    Ref<GameObject> victimRef = victim;
+    auto& d = object("D").addComponent<Destroyer>();
+    d.victim = victimRef;
+    frames(1);
+    EXPECT_TRUE(d.seenAfterDestroy);
+    EXPECT_FALSE(victimRef.alive());
+    EXPECT_FALSE(probeRef.alive());
+    EXPECT_THROW(victimRef.get(), MissingReference);
+    EXPECT_THROW(probeRef->Poke(), MissingReference);
+    EXPECT_EQ(runtime->activeScene().find("Victim"), nullptr);
+    EXPECT_EQ(Probe::journal.back(), "V:onDestroy");
+}
+
+TEST_F(RuntimeFrame, RefsSurviveMovesButNotDestruction) {
+    Ref<GameObject> empty;
+    EXPECT_THROW(empty.get(), MissingReference);
+    GameObject& parent = object("Parent");
+    GameObject& child = object("Child");
+    Ref<GameObject> r = child;
+    child.setParent(&parent);
+    EXPECT_TRUE(r.refersTo(&child));
+    parent.destroy();
+    frames(1);
+    EXPECT_FALSE(r.alive());
+    EXPECT_EQ(r.tryGet(), nullptr);
+}
+
+}  // namespace
+}  // namespace crease::test
