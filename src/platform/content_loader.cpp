@@ -116,7 +116,10 @@ GameObject& ContentLoader::buildObject(const Json& j, Scene& scene, GameObject* 
                                        const std::string& file, std::vector<Pending>& pending) {
     LoadContext ctx;
     ctx.file = file;
-    ctx.objectPath = parent ? parent->path() + "/?" : "?";
+    // The name is read first so that every error names the object.
+    const bool named = j.is_object() && j.contains("name") && j["name"].is_string();
+    const std::string name = named ? j["name"].get<std::string>() : "?";
+    ctx.objectPath = parent ? parent->path() + "/" + name : name;
     if (!j.is_object()) ctx.fail(std::string("expected an object, got ") + jsonTypeName(j));
     requireKnownKeys(j, ctx);
 

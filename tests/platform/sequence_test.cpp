@@ -1,0 +1,88 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/clock.hpp"
+#include "support/runtime_fixture.hpp"
+
+namespace crease::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Counts how often each kind of wait has come back.
+struct Waiter : Component {
+    int game = 0, real = 0, physics = 0, endOfFrame = 0, frames = 0;
+    bool failAfterFirstFrame = false;
+
+    void start() override {
+        startSequence("gameWait", loop([](Waiter&) { return waitSeconds(0.1f); }, &Waiter::game));
+        startSequence("realWait", loop([](Waiter&) { return waitRealSeconds(0.1f); }, &Waiter::real));
+        startSequence("stepWait", loop([](Waiter&) { return waitPhysicsStep(); }, &Waiter::physics));
+        startSequence("frameEnd", loop([](Waiter&) { return waitEndOfFrame(); }, &Waiter::endOfFrame));
+        startSequence("nextFrame", frameCounter());
+    }
+    template <class W>
+    Sequence loop(W wait, int Waiter::*counter) {
+        for (;;) {
+            co_await wait(*this);
+            ++(this->*counter);
+        }
+    }
+    Sequence frameCounter() {
+        for (;;) {
+            co_await nextFrame();
+            ++frames;
+            if (failAfterFirstFrame) throw std::runtime_error("sequence broke");
+        }
+    }
+};
+
+using Sequences = RuntimeFixture;
+
+TEST_F(Sequences, GameTimeStandsStillAtScaleZeroWhileRealTimeGoesOn) {
+    auto& w = object("W").addComponent<Waiter>();
+    frames(60);  // the waits began in the first frame: 59/60 s have passed since
+    EXPECT_EQ(w.game, 9);
+    EXPECT_EQ(w.real, 9);
+    EXPECT_EQ(w.physics, 50);
+    EXPECT_EQ(w.endOfFrame, 60);
+    EXPECT_EQ(w.frames, 59);
+
+    Clock::setTimeScale(0);
+    frames(60);
+    EXPECT_EQ(w.game, 9);
+    EXPECT_EQ(w.physics, 50);
+    EXPECT_EQ(w.real, 19);
+    EXPECT_EQ(w.endOfFrame, 120);
+    EXPECT_EQ(w.frames, 119);
+}
+
+TEST_F(Sequences, StopWithTheirComponentAndObject) {
+    auto& a = object("A").addComponent<Waiter>();
+    GameObject& b = object("B");
+    auto& bw = b.addComponent<Waiter>();
+    frames(2);
+    int bFrames = bw.frames;
+    b.setActive(false);
+    frames(3);
+    EXPECT_EQ(bw.frames, bFrames);
+    a.destroy();
+    frames(3);  // a's sequences were destroyed with it: nothing resumes a dead component
+    EXPECT_EQ(Log::errorCount(), 0);
+}
+
+TEST_F(Sequences, AThrowingSequenceIsLoggedAndEndsAlone) {
+    auto& w = object("W").addComponent<Waiter>();
+    w.failAfterFirstFrame = true;
+    frames(5);
+    EXPECT_EQ(w.frames, 1);
+    EXPECT_GT(w.endOfFrame, 3);
+    ASSERT_EQ(Log::errorCount(), 1);
+    EXPECT_THAT(logLines[0], HasSubstr("'W'"));
+    EXPECT_THAT(logLines[0], HasSubstr("nextFrame"));
+}
+
+}  // namespace
+}  // namespace crease::test
