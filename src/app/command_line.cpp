@@ -25,7 +25,8 @@ const char* CommandLine::usage() {
            "  --headless                 run without window or sound, 1/60 s per frame\n"
            "  --scene NAME|INDEX         first scene (default: the main menu)\n"
            "  --input FILE               scripted input for a headless run\n"
-           "  --frames N                 frames of a headless run (default 600)\n"
+           "  --frames N                 frames of a headless run (default 600); in a window, stop after N\n"
+           "  --screenshot FILE.png      write the picture of the last frame (frame N)\n"
            "  --data-dir DIR             folder of the save files\n"
            "  --assets DIR               folder of the game's content\n"
            "  --seed N                   seed of the random numbers\n"
@@ -48,7 +49,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else if (a == "--windowed") c.windowed = true;
         else if (a == "--scene") c.scene = value();
         else if (a == "--input") c.input = value();
-        else if (a == "--frames") c.frames = number<long>(a, value(), 1);
+        else if (a == "--frames") {
+            c.frames = number<long>(a, value(), 1);
+            c.framesGiven = true;
+        } else if (a == "--screenshot") c.screenshot = value();
         else if (a == "--data-dir") c.dataDir = value();
         else if (a == "--assets") c.assets = value();
         else if (a == "--seed") c.seed = number<std::uint32_t>(a, value(), 0);

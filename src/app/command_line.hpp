@@ -17,6 +17,8 @@ struct CommandLine {
     std::string scene;  // a build index or a scene name; empty: the first scene
     std::filesystem::path input;
     long frames = 600;
+    bool framesGiven = false;
+    std::filesystem::path screenshot;  // PNG of the last frame
     std::filesystem::path dataDir;
     std::filesystem::path assets;
     std::optional<std::uint32_t> seed;

@@ -13,6 +13,8 @@
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
+#include "platform/presentation/presentation.hpp"
+#include "platform/presentation/render_service.hpp"
 #include "platform/scripted_input_source.hpp"
 
 namespace {
@@ -40,6 +42,8 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         return 2;
     }
     if (!cl.input.empty()) runtime.setInputSource(std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(cl.input)));
+    installPresentation(runtime, PresentationBackend::Headless);
+    if (!cl.screenshot.empty()) RenderService::instance()->requestScreenshot(cl.screenshot, cl.frames);
     if (!runtime.loadSceneNow(*first)) return 2;
 
     long frames = 0;
@@ -58,7 +62,27 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         {"errors", Log::errorCount()},
     };
     std::cout << result.dump() << std::endl;
+    if (!cl.screenshot.empty() && !RenderService::instance()->screenshotWritten()) {
+        std::cerr << "crease: no screenshot: the run ended before frame " << cl.frames << "\n";
+        return 1;
+    }
     return 0;
+}
+
+int runWindow(const CommandLine& cl, const fs::path& assets) {
+    Runtime runtime(assets, BuildList::load(assets));
+    std::optional<int> first = cl.scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(cl.scene);
+    if (!first) {
+        std::cerr << "crease: no scene '" << cl.scene << "' in the build list\n";
+        return 2;
+    }
+    DesktopOptions options;
+    options.fullscreen = cl.fullscreen;
+    options.frames = cl.framesGiven ? cl.frames : 0;
+    options.screenshot = cl.screenshot;
+    installPresentation(runtime, PresentationBackend::Desktop, options);
+    if (!runtime.loadSceneNow(*first)) return 2;
+    return runDesktopGame(runtime, options);
 }
 
 }  // namespace
@@ -83,11 +107,7 @@ int main(int argc, char** argv) {
         if (cl.seed) Random::seed(*cl.seed);
         if (!cl.dataDir.empty()) DataFolder::setOverride(cl.dataDir);
         fs::path assets = findAssets(cl, argv[0]);
-        if (!cl.headless) {
-            std::cerr << "crease: this build has no window yet; run it with --headless\n";
-            return 2;
-        }
-        return runHeadless(cl, assets);
+        return cl.headless ? runHeadless(cl, assets) : runWindow(cl, assets);
     } catch (const std::exception& e) {
         std::cerr << "crease: " << e.what() << "\n";
         return 1;

@@ -80,7 +80,7 @@ public:
     template <class Owner, class A>
     TypeBuilder& operation(std::string name, void (Owner::*method)(A)) {
         type_.operations.push_back({std::move(name), [method](Component& c, const Json& arg) {
-                                        (static_cast<T&>(c).*method)(operationArgument<A>(arg));
+                                        (static_cast<T&>(c).*method)(operationArgument<std::decay_t<A>>(arg));
                                     }});
         return *this;
     }

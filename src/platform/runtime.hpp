@@ -49,6 +49,7 @@ public:
     const BuildList& buildList() const { return buildList_; }
 
     void setInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
+    bool hasInputSource() const { return inputSource_ != nullptr; }
     EngineService& addService(std::unique_ptr<EngineService> service);
     template <class S>
     S* service() const {

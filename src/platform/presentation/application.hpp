@@ -1,0 +1,38 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace crease {
+
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 0;
+    bool operator==(const DisplayMode&) const = default;
+};
+
+// The platform around the game: quitting, opening a web page in the system browser, and the
+// screen's resolution. Headless (no window attached) nothing outside the game changes: web
+// pages and resolutions are only logged and remembered.
+class Application {
+public:
+    static void attachWindow(SDL_Window* window, bool fullscreen);
+    static void detachWindow();
+
+    static void quit();
+    // Opens an http(s) address with xdg-open, the address passed as one argument, no shell.
+    // Other addresses are refused (false), as they could start local programs.
+    static bool openURL(const std::string& url);
+    static const std::string& lastOpenedURL();
+
+    // The screen's own resolution (headless: 1280 x 720 at 60 Hz).
+    static DisplayMode currentResolution();
+    // Full screen at the closest mode the display offers. A game running in a window stays
+    // in its window; the request is remembered.
+    static void setResolution(int width, int height, bool fullscreen);
+    static DisplayMode requestedResolution();
+};
+
+}  // namespace crease

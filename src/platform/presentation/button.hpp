@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/presentation/graphic.hpp"
+#include "platform/presentation/persistent_call.hpp"
+#include "platform/ref.hpp"
+
+namespace crease {
+
+// A control hit by the pointer or a touch: a press and a release over it make a click, which
+// makes its calls in order while it is interactable. Its graphic (its own first graphic when
+// none is set) shows the state by multiplying its colour.
+class Button : public Component {
+public:
+    static void describe(TypeBuilder<Button>& t);
+    void start() override;
+    void lateUpdate() override;
+
+    // Makes the calls now, as a click does (also while not interactable, for scripts).
+    void click();
+    void setPressed(bool pressed) { pressed_ = pressed; }
+
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    std::vector<PersistentCall> onClick;
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace crease

@@ -1,0 +1,274 @@
+#include "platform/presentation/render_service.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/log.hpp"
+#include "platform/presentation/button.hpp"
+#include "platform/presentation/camera.hpp"
+#include "platform/presentation/canvas.hpp"
+#include "platform/presentation/graphic.hpp"
+#include "platform/presentation/live_list.hpp"
+#include "platform/presentation/renderable.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene.hpp"
+
+namespace crease {
+
+namespace {
+
+RenderService* gInstance = nullptr;
+// The sheet's colour where no camera draws.
+constexpr Color kPaper{0.96f, 0.94f, 0.88f, 1};
+constexpr Color kDesk{0.23f, 0.21f, 0.19f, 1};
+
+bool drawable(const Component& c) {
+    const GameObject& o = c.gameObject();
+    return c.enabled() && !c.pendingDestroy() && o.activeInHierarchy() && o.scene() && o.scene()->live();
+}
+
+}  // namespace
+
+std::unique_ptr<RenderService> RenderService::desktop(SDL_Window* window, SDL_Renderer* renderer, int width, int height) {
+    std::unique_ptr<RenderService> r(new RenderService());
+    r->window_ = window;
+    r->renderer_ = renderer;
+    r->width_ = width;
+    r->height_ = height;
+    r->drawEveryFrame_ = true;
+    r->device_ = std::make_unique<RenderDevice>(renderer);
+    gInstance = r.get();
+    return r;
+}
+
+std::unique_ptr<RenderService> RenderService::headless(int width, int height) {
+    std::unique_ptr<RenderService> r(new RenderService());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (r->surface_ == nullptr) throw std::runtime_error(std::string("no picture surface: ") + SDL_GetError());
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (r->renderer_ == nullptr) throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
+    r->width_ = width;
+    r->height_ = height;
+    r->device_ = std::make_unique<RenderDevice>(r->renderer_);
+    gInstance = r.get();
+    return r;
+}
+
+RenderService::~RenderService() {
+    device_.reset();
+    if (surface_) {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    if (gInstance == this) gInstance = nullptr;
+}
+
+RenderService* RenderService::instance() { return gInstance; }
+
+void RenderService::frameBegin(Runtime& runtime) {
+    drawnThisFrame_ = false;
+    updateButtons(runtime);
+}
+
+void RenderService::updateButtons(Runtime& runtime) {
+    const Input& in = runtime.input();
+    if (!in.pointerPressed() && !in.pointerReleased()) return;
+    const Vec2 p = in.pointerPosition();
+    const Vec2 pixel{p.x / static_cast<float>(runtime.screen().width) * static_cast<float>(width_),
+                     (1 - p.y / static_cast<float>(runtime.screen().height)) * static_cast<float>(height_)};
+    canvases_.clear();
+    for (Canvas* c : LiveList<Canvas>::items())
+        if (drawable(*c)) canvases_.push_back(c);
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) {
+        if ((a->renderMode == CanvasMode::ScreenSpaceOverlay) != (b->renderMode == CanvasMode::ScreenSpaceOverlay))
+            return b->renderMode == CanvasMode::ScreenSpaceOverlay;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    // The topmost graphic under the pointer takes the hit; its nearest button gets it.
+    GameObject* hit = nullptr;
+    for (Canvas* canvas : canvases_) {
+        canvas->visit(static_cast<float>(width_), static_cast<float>(height_), [&](GameObject& o, const UiNode& node) {
+            for (const auto& c : o.components()) {
+                auto* g = dynamic_cast<Graphic*>(c.get());
+                if (g && g->enabled() && g->raycastTarget && node.contains(pixel)) hit = &o;
+            }
+        });
+    }
+    Button* button = nullptr;
+    for (GameObject* o = hit; o && !button; o = o->parent())
+        if (auto* b = o->getComponent<Button>(); b && b->isActiveAndEnabled()) button = b;
+
+    Ref<Button>& pressed = pressedButton_;
+    if (in.pointerPressed()) {
+        if (Button* old = pressed.tryGet()) old->setPressed(false);
+        pressed = button ? Ref<Button>(button) : Ref<Button>();
+        if (button) button->setPressed(true);
+    }
+    if (in.pointerReleased()) {
+        Button* was = pressed.tryGet();
+        pressed.reset();
+        if (was) was->setPressed(false);
+        if (was && was == button && button->interactable) button->click();
+    }
+}
+
+void RenderService::render(Runtime& runtime) {
+    if (drawEveryFrame_ || runtime.clock().frameCount() == screenshotFrame_) drawFrame();
+    if (runtime.clock().frameCount() == screenshotFrame_ && !screenshotWritten_) {
+        try {
+            saveScreenshot(screenshotFile_);
+            screenshotWritten_ = true;
+        } catch (const std::exception& e) {
+            Log::error(std::string("screenshot not written: ") + e.what());
+        }
+    }
+}
+
+void RenderService::frameEnd(Runtime&) {
+    if (window_ && drawnThisFrame_) SDL_RenderPresent(renderer_);
+}
+
+void RenderService::updateRasterScale() {
+    if (window_ == nullptr) return;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const float sx = static_cast<float>(ow) / static_cast<float>(width_), sy = static_cast<float>(oh) / static_cast<float>(height_);
+    device_->setRasterScale(std::max(0.25f, std::min(sx, sy)));
+}
+
+void RenderService::drawFrame() {
+    updateRasterScale();
+    cameras_.clear();
+    for (Camera* c : LiveList<Camera>::items())
+        if (drawable(*c)) cameras_.push_back(c);
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    canvases_.clear();
+    for (Canvas* c : LiveList<Canvas>::items())
+        if (drawable(*c)) canvases_.push_back(c);
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+    for (Camera* cam : cameras_)
+        if (cam->targetTexture)
+            drawCamera(*cam, device_->target(*cam->targetTexture), static_cast<float>(cam->targetTexture->width()),
+                       static_cast<float>(cam->targetTexture->height()), 1);
+    // Letterbox bars in the colour of the desk the sheet lies on.
+    device_->begin(nullptr, kDesk);
+    const SDL_Color paper = toSdl(kPaper);
+    SDL_SetRenderDrawColor(renderer_, paper.r, paper.g, paper.b, 255);
+    const SDL_Rect all{0, 0, width_, height_};
+    SDL_RenderFillRect(renderer_, &all);
+    for (Camera* cam : cameras_)
+        if (!cam->targetTexture)
+            drawCamera(*cam, nullptr, static_cast<float>(width_), static_cast<float>(height_), device_->rasterScale());
+    drawOverlays(static_cast<float>(width_), static_cast<float>(height_));
+    device_->flush();
+    drawnThisFrame_ = true;
+}
+
+void RenderService::renderCamera(Camera& camera) {
+    if (camera.targetTexture) {
+        drawCamera(camera, device_->target(*camera.targetTexture), static_cast<float>(camera.targetTexture->width()),
+                   static_cast<float>(camera.targetTexture->height()), 1);
+    } else {
+        device_->begin(nullptr, kPaper);
+        drawCamera(camera, nullptr, static_cast<float>(width_), static_cast<float>(height_), device_->rasterScale());
+    }
+    device_->flush();
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale) {
+    device_->flush();
+    SDL_SetRenderTarget(renderer_, target);
+    if (camera.clearBackground) device_->begin(target, camera.backgroundColor);
+    const View view = camera.view(w, h, rasterScale);
+
+    struct Entry {
+        std::int32_t order;
+        float z;
+        Renderable* r;
+    };
+    static std::vector<Entry> entries;
+    entries.clear();
+    for (Renderable* r : LiveList<Renderable>::items())
+        if (drawable(*r)) entries.push_back({r->sortingOrder, r->transform().position().z, r});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.z > b.z;
+    });
+    for (const Entry& e : entries) Runtime::invoke(*e.r, "render", [&] { e.r->draw(*device_, view); });
+
+    const float saved = device_->rasterScale();
+    device_->setRasterScale(rasterScale);
+    for (Canvas* canvas : canvases_)
+        if (canvas->renderMode == CanvasMode::ScreenSpaceCamera && canvas->worldCamera.refersTo(&camera))
+            canvas->draw(*device_, w, h);
+    device_->setRasterScale(saved);
+    device_->flush();
+}
+
+void RenderService::drawOverlays(float w, float h) {
+    for (Canvas* canvas : canvases_) {
+        // A camera canvas without its camera draws as an overlay.
+        const bool overlay = canvas->renderMode == CanvasMode::ScreenSpaceOverlay || !canvas->worldCamera.alive() ||
+                             !drawable(canvas->worldCamera.get());
+        if (overlay) canvas->draw(*device_, w, h);
+    }
+}
+
+void RenderService::requestScreenshot(std::filesystem::path file, long frame) {
+    screenshotFile_ = std::move(file);
+    screenshotFrame_ = frame;
+    screenshotWritten_ = false;
+}
+
+SDL_Surface* RenderService::readScreen() {
+    device_->flush();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    int w = width_, h = height_;
+    if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot == nullptr) throw std::runtime_error(SDL_GetError());
+    if (surface_) {
+        SDL_BlitSurface(surface_, nullptr, shot, nullptr);
+    } else {
+        // Read the whole output, letterbox bars included.
+        SDL_Rect vp;
+        float sx = 1, sy = 1;
+        SDL_RenderGetViewport(renderer_, &vp);
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_RenderSetScale(renderer_, 1, 1);
+        const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+        SDL_RenderSetLogicalSize(renderer_, width_, height_);
+        if (rc != 0) {
+            SDL_FreeSurface(shot);
+            throw std::runtime_error(SDL_GetError());
+        }
+    }
+    return shot;
+}
+
+void RenderService::saveScreenshot(const std::filesystem::path& file) {
+    SDL_Surface* shot = readScreen();
+    const int rc = IMG_SavePNG(shot, file.string().c_str());
+    SDL_FreeSurface(shot);
+    if (rc != 0) throw std::runtime_error("cannot write '" + file.string() + "': " + IMG_GetError());
+}
+
+Color RenderService::pixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) throw std::out_of_range("pixel outside the picture");
+    SDL_Surface* shot = readScreen();
+    const Uint32 v = static_cast<const Uint32*>(shot->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(shot->pitch / 4) +
+                                                               static_cast<std::size_t>(x)];
+    SDL_FreeSurface(shot);
+    return {static_cast<float>((v >> 16) & 255) / 255, static_cast<float>((v >> 8) & 255) / 255,
+            static_cast<float>(v & 255) / 255, static_cast<float>((v >> 24) & 255) / 255};
+}
+
+}  // namespace crease

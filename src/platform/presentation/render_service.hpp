@@ -1,0 +1,81 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine_service.hpp"
+#include "platform/math_types.hpp"
+#include "platform/presentation/render_device.hpp"
+#include "platform/ref.hpp"
+
+namespace crease {
+
+class Camera;
+class Canvas;
+class Renderable;
+class Button;
+
+// Draws the scene every frame: the cameras in depth order (each with the world renderers and
+// the canvases bound to it), then the screen-overlay canvases; and it hands pointer presses to
+// buttons. A headless service draws on a software surface only for frames that are asked for
+// (screenshots, explicit camera renders), so headless runs stay fast.
+class RenderService : public EngineService {
+public:
+    // On a window's renderer; `logical` is the stage size in render units (letterboxed).
+    static std::unique_ptr<RenderService> desktop(SDL_Window* window, SDL_Renderer* renderer, int width, int height);
+    // On a software surface of the given size.
+    static std::unique_ptr<RenderService> headless(int width = 1280, int height = 720);
+    ~RenderService() override;
+
+    static RenderService* instance();
+
+    void frameBegin(Runtime& runtime) override;
+    void render(Runtime& runtime) override;
+    void frameEnd(Runtime& runtime) override;
+
+    // Draws the whole frame now, into the screen picture.
+    void drawFrame();
+    void renderCamera(Camera& camera);
+    // Writes the screen picture of frame `frame` (1 = the first frame) to a PNG file.
+    void requestScreenshot(std::filesystem::path file, long frame);
+    bool screenshotWritten() const { return screenshotWritten_; }
+    // The current screen picture; throws std::runtime_error if it cannot be read.
+    void saveScreenshot(const std::filesystem::path& file);
+    Color pixel(int x, int y);
+
+    RenderDevice& device() { return *device_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    SDL_Window* window() const { return window_; }
+
+private:
+    RenderService() = default;
+    void drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale);
+    void drawOverlays(float w, float h);
+    void updateButtons(Runtime& runtime);
+    void updateRasterScale();
+    SDL_Surface* readScreen();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless picture
+    std::unique_ptr<RenderDevice> device_;
+    int width_ = 1280, height_ = 720;
+    bool drawEveryFrame_ = false;
+    bool drawnThisFrame_ = false;
+
+    std::filesystem::path screenshotFile_;
+    long screenshotFrame_ = -1;
+    bool screenshotWritten_ = false;
+
+    std::vector<Camera*> cameras_;
+    std::vector<Renderable*> renderables_;
+    std::vector<Canvas*> canvases_;
+    Ref<Button> pressedButton_;
+};
+
+}  // namespace crease

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/presentation/polyline_stroke.hpp"
+#include "platform/presentation/renderable.hpp"
+#include "platform/presentation/sprite_shape.hpp"
+
+namespace crease {
+
+// A shape drawn along spline points in the object's space: filled when closed, outlined in
+// either case, with the look of its (swappable) sprite shape.
+class SpriteShapeController : public Renderable {
+public:
+    static void describe(TypeBuilder<SpriteShapeController>& t);
+    void draw(RenderDevice& device, const View& view) override;
+
+    SpriteShapePtr spriteShape;
+    std::vector<Vec2> points;
+    bool closed = true;
+
+private:
+    std::vector<Vec2> pixels_;
+    PolylineStroke stroke_;
+};
+
+}  // namespace crease
