@@ -1,1 +1,5 @@
-target_sources(crease-bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_sources(crease-bench PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/allocation_counter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime_bench.cpp
+)

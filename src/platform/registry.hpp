@@ -31,6 +31,7 @@ struct ComponentType {
     std::string name;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
+    std::uint8_t hooks = kAllHooks;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     // Checks a loaded component's fields; throws std::exception with the reason.
@@ -100,6 +101,7 @@ template <class T>
 bool defineComponent(const char* name) {
     ComponentType& type = Registry::add(name, typeid(T));
     type.create = [] { return std::make_unique<T>(); };
+    type.hooks = hookMask<T>();
     TypeBuilder<T> builder(type);
     T::describe(builder);
     return true;

@@ -16,7 +16,7 @@ void SequenceScheduler::start(Component& owner, const char* name, Sequence seque
     resume(Entry{h, &owner, owner.handleId(), name, WaitKind::None, 0, clock_.frameCount()});
 }
 
-void SequenceScheduler::resume(Entry e) {
+void SequenceScheduler::resume(const Entry& e) {
     std::size_t slot = resuming_.size();
     resuming_.emplace_back(e.owner, false);
     e.handle.resume();
@@ -37,33 +37,26 @@ void SequenceScheduler::resume(Entry e) {
     file(e);
 }
 
-void SequenceScheduler::file(Entry e) {
-    auto& promise = e.handle.promise();
-    e.kind = promise.wait;
-    e.frame = clock_.frameCount();
-    switch (e.kind) {
-        case WaitKind::GameSeconds:
-            e.until = clock_.time() + promise.seconds;
-            timed_.push_back(e);
-            break;
-        case WaitKind::RealSeconds:
-            e.until = clock_.realTime() + promise.seconds;
-            timed_.push_back(e);
-            break;
+void SequenceScheduler::file(const Entry& e) {
+    // Entries are written in place: copying a partly rewritten entry stalls the store buffer.
+    const auto& promise = e.handle.promise();
+    std::vector<Entry>* queue = &timed_;
+    double until = 0;
+    switch (promise.wait) {
+        case WaitKind::GameSeconds: until = clock_.time() + promise.seconds; break;
+        case WaitKind::RealSeconds: until = clock_.realTime() + promise.seconds; break;
         case WaitKind::NextFrame:
-        case WaitKind::None:
-            timed_.push_back(e);
-            break;
-        case WaitKind::PhysicsStep:
-            physics_.push_back(e);
-            break;
-        case WaitKind::EndOfFrame:
-            endOfFrame_.push_back(e);
-            break;
+        case WaitKind::None: break;
+        case WaitKind::PhysicsStep: queue = &physics_; break;
+        case WaitKind::EndOfFrame: queue = &endOfFrame_; break;
     }
+    Entry& filed = queue->emplace_back(e);
+    filed.kind = promise.wait;
+    filed.until = until;
+    filed.frame = clock_.frameCount();
 }
 
-bool SequenceScheduler::timedReady(const Entry& e) const {
+inline bool SequenceScheduler::timedReady(const Entry& e) const {
     switch (e.kind) {
         case WaitKind::GameSeconds:
             return clock_.time() >= e.until && clock_.frameCount() > e.frame;
@@ -74,8 +67,8 @@ bool SequenceScheduler::timedReady(const Entry& e) const {
     }
 }
 
-void SequenceScheduler::drain(std::vector<Entry>& queue,
-                              bool (SequenceScheduler::*ready)(const Entry&) const) {
+template <class Ready>
+void SequenceScheduler::drain(std::vector<Entry>& queue, Ready ready) {
     // Sequences filed while draining go to the (now empty) queue and wait for the next pass.
     draining_.swap(queue);
     for (std::size_t i = 0; i < draining_.size(); ++i) {
@@ -85,7 +78,7 @@ void SequenceScheduler::drain(std::vector<Entry>& queue,
             e.handle.destroy();
             continue;
         }
-        if ((this->*ready)(e)) {
+        if (ready(e)) {
             draining_[i].handle = {};
             resume(e);
         } else {
@@ -96,9 +89,15 @@ void SequenceScheduler::drain(std::vector<Entry>& queue,
     draining_.clear();
 }
 
-void SequenceScheduler::resumeTimed() { drain(timed_, &SequenceScheduler::timedReady); }
-void SequenceScheduler::resumePhysicsStep() { drain(physics_, &SequenceScheduler::alwaysReady); }
-void SequenceScheduler::resumeEndOfFrame() { drain(endOfFrame_, &SequenceScheduler::alwaysReady); }
+void SequenceScheduler::resumeTimed() {
+    drain(timed_, [this](const Entry& e) { return timedReady(e); });
+}
+void SequenceScheduler::resumePhysicsStep() {
+    drain(physics_, [](const Entry&) { return true; });
+}
+void SequenceScheduler::resumeEndOfFrame() {
+    drain(endOfFrame_, [](const Entry&) { return true; });
+}
 
 void SequenceScheduler::stopOwner(const Component& owner) {
     auto stopIn = [&](std::vector<Entry>& q) {

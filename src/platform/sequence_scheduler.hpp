@@ -40,11 +40,11 @@ private:
         long frame;
     };
 
-    void resume(Entry entry);
-    void file(Entry entry);
-    void drain(std::vector<Entry>& queue, bool (SequenceScheduler::*ready)(const Entry&) const);
+    void resume(const Entry& entry);
+    void file(const Entry& entry);
+    template <class Ready>
+    void drain(std::vector<Entry>& queue, Ready ready);
     bool timedReady(const Entry& e) const;
-    bool alwaysReady(const Entry&) const { return true; }
 
     const Clock& clock_;
     std::vector<Entry> timed_, physics_, endOfFrame_, draining_;
