@@ -29,6 +29,7 @@ std::string Component::typeName() const { return type_ ? type_->name : component
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    refreshRunnable();
     if (enabled && !started_ && owner_ != nullptr && owner_->scene() != nullptr && owner_->scene()->runtime())
         owner_->scene()->runtime()->markStartPending();
 }
@@ -40,6 +41,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::destroy() {
     if (pendingDestroy_) return;
     pendingDestroy_ = true;
+    refreshRunnable();
     if (Runtime* rt = owner_ && owner_->scene() ? owner_->scene()->runtime() : nullptr)
         rt->scheduleDestroy(*this);
 }

@@ -91,6 +91,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool pendingDestroy_ = false;
+    // All of the above allow the per-frame hooks; one flag so that the frame's passes test once.
+    bool runnable_ = false;
+    void refreshRunnable() { runnable_ = started_ && enabled_ && !pendingDestroy_ && ownerLive_; }
 };
 
 // A hook is overridden when its member pointer no longer names Component's.

@@ -147,6 +147,7 @@ Component& GameObject::attachComponent(std::unique_ptr<Component> component) {
     if (c.type_ == nullptr) c.type_ = Registry::find(typeid(c));
     if (c.type_ != nullptr) c.hooks_ = c.type_->hooks;
     c.ownerLive_ = activeInHierarchy_ && !pendingDestroy_;
+    c.refreshRunnable();
     components_.push_back(std::move(component));
     notifyStructureChanged();
     if (Runtime* rt = scene_ ? scene_->runtime() : nullptr) rt->awakeTree(*this);
@@ -160,7 +161,10 @@ void GameObject::destroy() {
 }
 
 void GameObject::refreshComponentsLive() {
-    for (auto& c : components_) c->ownerLive_ = activeInHierarchy_ && !pendingDestroy_;
+    for (auto& c : components_) {
+        c->ownerLive_ = activeInHierarchy_ && !pendingDestroy_;
+        c->refreshRunnable();
+    }
 }
 
 void GameObject::markPendingDestroy() {

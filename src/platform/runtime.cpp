@@ -204,6 +204,7 @@ void Runtime::teardownComponent(Component& c) {
 
 void Runtime::teardown(GameObject& object) {
     object.pendingDestroy_ = true;
+    object.refreshComponentsLive();
     for (std::size_t i = 0; i < object.components().size(); ++i)
         teardownComponent(*object.components()[i]);
     for (std::size_t i = 0; i < object.children().size(); ++i) teardown(*object.children()[i]);
@@ -249,7 +250,7 @@ void Runtime::destroyPending() {
 // ---- frame ----
 
 bool Runtime::callable(const Component& c) const {
-    return c.started_ && c.enabled_ && !c.pendingDestroy_ && c.ownerLive_;
+    return c.runnable_;
 }
 
 void Runtime::rebuildOrder() {
@@ -293,6 +294,7 @@ void Runtime::runStartHooks() {
             !c->owner_->activeInHierarchy())
             continue;
         c->started_ = true;
+        c->refreshRunnable();
         invoke(*c, "start", [c] { c->start(); });
     }
 }

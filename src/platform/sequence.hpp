@@ -7,6 +7,8 @@
 
 namespace crease {
 
+class Component;
+
 enum class WaitKind { None, GameSeconds, RealSeconds, PhysicsStep, EndOfFrame, NextFrame };
 
 // A timed sequence: a coroutine that a component starts and the runtime resumes. It waits only
@@ -18,6 +20,9 @@ public:
         WaitKind wait = WaitKind::None;
         float seconds = 0;
         std::exception_ptr error;
+        // Set by the scheduler when the sequence starts.
+        Component* owner = nullptr;
+        const char* name = "";
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
