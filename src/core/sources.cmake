@@ -5,5 +5,6 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/goal_script.cpp
     ${CMAKE_CURRENT_LIST_DIR}/star_system.cpp
     ${CMAKE_CURRENT_LIST_DIR}/swipe_detector.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/swipe_logger.cpp
     ${CMAKE_CURRENT_LIST_DIR}/time_manager.cpp
 )

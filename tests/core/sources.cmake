@@ -1,3 +1,4 @@
 target_sources(crease_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/global_state_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/swipe_detector_test.cpp
 )
