@@ -92,13 +92,6 @@ public:
             {std::move(name), [function](Component&, const Json&) { function(); }});
         return *this;
     }
-    template <class R, class A>
-    TypeBuilder& operation(std::string name, R (*function)(A)) {
-        type_.operations.push_back({std::move(name), [function](Component&, const Json& arg) {
-                                        function(operationArgument<A>(arg));
-                                    }});
-        return *this;
-    }
 
     TypeBuilder& validate(std::function<void(const T&)> check) {
         type_.validate = [check = std::move(check)](const Component& c) {

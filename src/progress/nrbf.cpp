@@ -465,11 +465,11 @@ private:
                               std::to_string(left()) + " bytes left");
         const auto n = static_cast<std::size_t>(count);
         meta.memberNames.reserve(n);
+        std::unordered_set<std::string> seen;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t nameAt = pos_;
             std::string name = lps();
-            for (const auto& other : meta.memberNames)
-                if (other == name) fail(nameAt, "member '" + name + "' is listed twice");
+            if (!seen.insert(name).second) fail(nameAt, "member '" + name + "' is listed twice");
             meta.memberNames.push_back(std::move(name));
         }
         meta.types.resize(n);

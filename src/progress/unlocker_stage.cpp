@@ -8,9 +8,7 @@ CheckedArray<bool, 20> UnlockerStage::isWatched;
 
 namespace {
 
-const bool initialState = ProcessState::add([] {
-    UnlockerStage::isWatched.fill(false);
-});
+const bool initialState = ProcessState::add([] { UnlockerStage::isWatched.fill(false); });
 
 }  // namespace
 

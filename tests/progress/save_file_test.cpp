@@ -51,5 +51,11 @@ TEST_F(SaveFile, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
                  std::runtime_error);
 }
 
+TEST_F(SaveFile, TheDataFolderHasNoTrailingSeparatorAndIsCreated) {
+    setDataFolder(folder_ + "/nested/data//");
+    EXPECT_EQ(dataFolder(), folder_ + "/nested/data");
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ + "/nested/data"));
+}
+
 }  // namespace
 }  // namespace crease::test

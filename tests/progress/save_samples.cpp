@@ -184,6 +184,8 @@ std::vector<DamagedFile> damagedFiles() {
          "does not fit 31 bits"},
         {"member count past the bytes left", "/config.dat", patched(config, 105, le32(0x7FFFFFFF)),
          105, "member count 2147483647 does not fit"},
+        {"member listed twice", "/config.dat", patched(config, 137, {'B', 'G', 'M'}), 140,
+         "member 'BGM' is listed twice"},
         {"unknown record type", "/starsData.dat", patched(stars, 158, {0x20}), 158,
          "unknown record type 32"},
         {"record type save files do not use", "/starsData.dat", patched(stars, 158, {0x10}), 158,
