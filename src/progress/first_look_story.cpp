@@ -8,7 +8,9 @@ CheckedArray<bool, 20> FirstLookStory::isWatched;
 
 namespace {
 
-const bool initialState = ProcessState::add([] { FirstLookStory::isWatched.fill(false); });
+const bool initialState = ProcessState::add([] {
+    FirstLookStory::isWatched.fill(false);
+});
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "progress/nrbf.hpp"
 
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -15,39 +16,11 @@ SaveFileError::SaveFileError(std::string_view file, std::size_t offset, std::str
       reason_(reason) {}
 
 const char* primitiveTypeName(PrimitiveType type) {
-    switch (type) {
-        case PrimitiveType::Boolean:
-            return "Boolean";
-        case PrimitiveType::Byte:
-            return "Byte";
-        case PrimitiveType::Char:
-            return "Char";
-        case PrimitiveType::Decimal:
-            return "Decimal";
-        case PrimitiveType::Double:
-            return "Double";
-        case PrimitiveType::Int16:
-            return "Int16";
-        case PrimitiveType::Int32:
-            return "Int32";
-        case PrimitiveType::Int64:
-            return "Int64";
-        case PrimitiveType::SByte:
-            return "SByte";
-        case PrimitiveType::Single:
-            return "Single";
-        case PrimitiveType::TimeSpan:
-            return "TimeSpan";
-        case PrimitiveType::DateTime:
-            return "DateTime";
-        case PrimitiveType::UInt16:
-            return "UInt16";
-        case PrimitiveType::UInt32:
-            return "UInt32";
-        case PrimitiveType::UInt64:
-            return "UInt64";
-    }
-    return "?";
+    static constexpr const char* kNames[] = {
+        "?",     "Boolean", "Byte",   "Char",     "?",        "Decimal", "Double", "Int16", "Int32",
+        "Int64", "SByte",   "Single", "TimeSpan", "DateTime", "UInt16",  "UInt32", "UInt64"};
+    const auto code = static_cast<std::size_t>(type);
+    return code < std::size(kNames) ? kNames[code] : "?";
 }
 
 std::size_t primitiveSize(PrimitiveType type) {
@@ -153,50 +126,32 @@ enum RecordType : std::uint8_t {
 };
 
 std::string recordName(std::uint8_t type) {
-    switch (type) {
-        case kHeader:
-            return "SerializationHeaderRecord (0)";
-        case kClassWithId:
-            return "ClassWithId (1)";
-        case kSystemClassWithMembers:
-            return "SystemClassWithMembers (2)";
-        case kClassWithMembers:
-            return "ClassWithMembers (3)";
-        case kSystemClassWithMembersAndTypes:
-            return "SystemClassWithMembersAndTypes (4)";
-        case kClassWithMembersAndTypes:
-            return "ClassWithMembersAndTypes (5)";
-        case kBinaryObjectString:
-            return "BinaryObjectString (6)";
-        case kBinaryArray:
-            return "BinaryArray (7)";
-        case kMemberPrimitiveTyped:
-            return "MemberPrimitiveTyped (8)";
-        case kMemberReference:
-            return "MemberReference (9)";
-        case kObjectNull:
-            return "ObjectNull (10)";
-        case kMessageEnd:
-            return "MessageEnd (11)";
-        case kBinaryLibrary:
-            return "BinaryLibrary (12)";
-        case kObjectNullMultiple256:
-            return "ObjectNullMultiple256 (13)";
-        case kObjectNullMultiple:
-            return "ObjectNullMultiple (14)";
-        case kArraySinglePrimitive:
-            return "ArraySinglePrimitive (15)";
-        case kArraySingleObject:
-            return "ArraySingleObject (16)";
-        case kArraySingleString:
-            return "ArraySingleString (17)";
-        case kMethodCall:
-            return "MethodCall (21)";
-        case kMethodReturn:
-            return "MethodReturn (22)";
-        default:
-            return std::to_string(type);
-    }
+    static constexpr const char* kNames[] = {"SerializationHeaderRecord",
+                                             "ClassWithId",
+                                             "SystemClassWithMembers",
+                                             "ClassWithMembers",
+                                             "SystemClassWithMembersAndTypes",
+                                             "ClassWithMembersAndTypes",
+                                             "BinaryObjectString",
+                                             "BinaryArray",
+                                             "MemberPrimitiveTyped",
+                                             "MemberReference",
+                                             "ObjectNull",
+                                             "MessageEnd",
+                                             "BinaryLibrary",
+                                             "ObjectNullMultiple256",
+                                             "ObjectNullMultiple",
+                                             "ArraySinglePrimitive",
+                                             "ArraySingleObject",
+                                             "ArraySingleString",
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             "MethodCall",
+                                             "MethodReturn"};
+    const std::string code = std::to_string(type);
+    if (type >= std::size(kNames) || kNames[type] == nullptr) return code;
+    return std::string(kNames[type]) + " (" + code + ")";
 }
 
 enum class BinaryType : std::uint8_t {
@@ -211,25 +166,11 @@ enum class BinaryType : std::uint8_t {
 };
 
 const char* binaryTypeName(BinaryType t) {
-    switch (t) {
-        case BinaryType::Primitive:
-            return "Primitive";
-        case BinaryType::String:
-            return "String";
-        case BinaryType::Object:
-            return "Object";
-        case BinaryType::SystemClass:
-            return "SystemClass";
-        case BinaryType::Class:
-            return "Class";
-        case BinaryType::ObjectArray:
-            return "ObjectArray";
-        case BinaryType::StringArray:
-            return "StringArray";
-        case BinaryType::PrimitiveArray:
-            return "PrimitiveArray";
-    }
-    return "?";
+    static constexpr const char* kNames[] = {"Primitive",   "String",        "Object",
+                                             "SystemClass", "Class",         "ObjectArray",
+                                             "StringArray", "PrimitiveArray"};
+    const auto code = static_cast<std::size_t>(t);
+    return code < std::size(kNames) ? kNames[code] : "?";
 }
 
 bool knownPrimitive(std::uint8_t code) {

@@ -8,7 +8,9 @@ CheckedArray<bool, 20> UnlockerStage::isWatched;
 
 namespace {
 
-const bool initialState = ProcessState::add([] { UnlockerStage::isWatched.fill(false); });
+const bool initialState = ProcessState::add([] {
+    UnlockerStage::isWatched.fill(false);
+});
 
 }  // namespace
 
