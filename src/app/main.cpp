@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (cl.seed) Random::seed(*cl.seed);
-        if (!cl.dataDir.empty()) DataFolder::setOverride(cl.dataDir);
+        if (!cl.dataDir.empty()) setDataFolder(cl.dataDir.string());
         fs::path assets = findAssets(cl, argv[0]);
         if (!cl.headless) {
             std::cerr << "crease: this build has no window yet; run it with --headless\n";

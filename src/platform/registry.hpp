@@ -86,6 +86,14 @@ public:
         return *this;
     }
 
+    // A process-wide operation: callable through any instance; a result is dropped.
+    template <class R>
+    TypeBuilder& operation(std::string name, R (*function)()) {
+        type_.operations.push_back(
+            {std::move(name), [function](Component&, const Json&) { function(); }});
+        return *this;
+    }
+
     TypeBuilder& validate(std::function<void(const T&)> check) {
         type_.validate = [check = std::move(check)](const Component& c) {
             check(static_cast<const T&>(c));
