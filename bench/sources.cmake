@@ -1,1 +1,6 @@
-target_sources(crease-bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_sources(crease-bench PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/allocation_counter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime_bench.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_bench.cpp
+)

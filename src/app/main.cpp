@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (cl.seed) Random::seed(*cl.seed);
-        if (!cl.dataDir.empty()) DataFolder::setOverride(cl.dataDir);
+        if (!cl.dataDir.empty()) setDataFolder(cl.dataDir.string());
         fs::path assets = findAssets(cl, argv[0]);
         return cl.headless ? runHeadless(cl, assets) : runWindow(cl, assets);
     } catch (const std::exception& e) {

@@ -1,15 +1,37 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/math_types.hpp"
 #include "platform/ref.hpp"
 
 namespace crease {
 
-// Shakes the stage camera.
+// Trauma-driven shake of the camera it sits on: the displacement falls with the cube of the
+// trauma, which decays each physics step.
 class CameraShake : public Component {
 public:
     // The camera shaker of the current scene.
     static Ref<CameraShake> cam;
+
+    float Trauma = 0;
+    float _speedTime = 0.9f;
+    float shakeAmount = 0;
+    bool smooth = false;
+    float smoothAmount = 5;
+    bool debugMode = false;
+    float InitialRot = 0;
+    Vec3 InitialPos;
+    bool isRunning = false;
+
+    // Adds trauma (up to 1) and starts the shake if it is not running.
+    void ShakeCamera(float amount);
+
+    static void describe(TypeBuilder<CameraShake>& t);
+    void start() override;
+    void update() override;
+
+private:
+    Sequence shake();
 };
 
 }  // namespace crease

@@ -26,6 +26,14 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 std::string Component::typeName() const { return type_ ? type_->name : componentTypeName(typeid(*this)); }
 
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    refreshRunnable();
+    if (enabled && !started_ && owner_ != nullptr && owner_->scene() != nullptr && owner_->scene()->runtime())
+        owner_->scene()->runtime()->markStartPending();
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ != nullptr && owner_->activeInHierarchy();
 }
@@ -33,6 +41,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::destroy() {
     if (pendingDestroy_) return;
     pendingDestroy_ = true;
+    refreshRunnable();
     if (Runtime* rt = owner_ && owner_->scene() ? owner_->scene()->runtime() : nullptr)
         rt->scheduleDestroy(*this);
 }

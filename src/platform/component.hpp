@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/handle_table.hpp"
@@ -20,6 +22,17 @@ class TypeBuilder;
 // The registered name of a component class, or its demangled C++ name.
 std::string componentTypeName(const std::type_info& type);
 
+// Which per-frame hooks a component class overrides; the runtime calls only those.
+enum HookBits : std::uint8_t {
+    kHookUpdate = 1,
+    kHookLateUpdate = 2,
+    kHookFixedUpdate = 4,
+    kAllHooks = kHookUpdate | kHookLateUpdate | kHookFixedUpdate,
+};
+
+template <class T>
+constexpr std::uint8_t hookMask();
+
 // Base of every behaviour attached to a game object. Hooks run on the main thread in the
 // runtime's frame order; an exception thrown by a hook is logged and ends only that step.
 class Component {
@@ -35,7 +48,7 @@ public:
     std::string typeName() const;
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
 
@@ -71,9 +84,27 @@ private:
     const ComponentType* type_ = nullptr;
     HandleTable::Id id_;
     bool enabled_ = true;
+    std::uint8_t hooks_ = kAllHooks;
+    // The owner is active in the hierarchy and not being destroyed; kept here so that the
+    // frame's hook passes need not touch the owner.
+    bool ownerLive_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool pendingDestroy_ = false;
+    // All of the above allow the per-frame hooks; one flag so that the frame's passes test once.
+    bool runnable_ = false;
+    void refreshRunnable() { runnable_ = started_ && enabled_ && !pendingDestroy_ && ownerLive_; }
 };
+
+// A hook is overridden when its member pointer no longer names Component's.
+template <class T>
+constexpr std::uint8_t hookMask() {
+    using Plain = void (Component::*)();
+    std::uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::update), Plain>) m |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Plain>) m |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Plain>) m |= kHookFixedUpdate;
+    return m;
+}
 
 }  // namespace crease

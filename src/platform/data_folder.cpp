@@ -2,36 +2,46 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
-#include "platform/process_state.hpp"
-
 namespace crease {
-
 namespace {
 
-std::filesystem::path gOverride;
-const bool gReset = ProcessState::add([] { gOverride.clear(); });
+std::string gOverride;
+std::optional<std::string> gResolved;
 
-std::string withoutTrailingSeparator(std::string p) {
-    while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
-    return p;
+std::string withoutTrailingSeparators(std::string path) {
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    return path;
 }
 
 }  // namespace
 
-void DataFolder::setOverride(const std::filesystem::path& folder) { gOverride = folder; }
-
-std::string DataFolder::path() {
+const std::string& dataFolder() {
+    if (gResolved) return *gResolved;
     if (!gOverride.empty()) {
-        std::filesystem::create_directories(gOverride);
-        return withoutTrailingSeparator(gOverride.string());
+        std::error_code ec;
+        std::filesystem::create_directories(gOverride, ec);
+        if (ec)
+            throw std::runtime_error("cannot create the data folder '" + gOverride +
+                                     "': " + ec.message());
+        gResolved = withoutTrailingSeparators(gOverride);
+    } else {
+        char* pref = SDL_GetPrefPath("", "Crease");
+        if (pref == nullptr)
+            throw std::runtime_error(std::string("no private data folder: ") + SDL_GetError());
+        std::string path(pref);
+        SDL_free(pref);
+        gResolved = withoutTrailingSeparators(std::move(path));
     }
-    char* pref = SDL_GetPrefPath("Crease", "Crease");
-    if (pref == nullptr) throw std::runtime_error(std::string("no private data folder: ") + SDL_GetError());
-    std::string p = pref;
-    SDL_free(pref);
-    return withoutTrailingSeparator(p);
+    return *gResolved;
+}
+
+void setDataFolder(std::string path) {
+    gOverride = std::move(path);
+    gResolved.reset();
 }
 
 }  // namespace crease

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 namespace crease {
 
-// The application's private data folder, where the save files live. Its path has no
-// trailing separator, so that file names beginning with "/" join it.
-class DataFolder {
-public:
-    // Replaces the platform's folder (command line, tests); an empty path restores it.
-    static void setOverride(const std::filesystem::path& folder);
-    // The folder, created if it is missing. Throws std::runtime_error if there is none.
-    static std::string path();
-};
+// The game's private data folder, where the save files and the local analytics log live.
+// Without an override it is the desktop's per-user folder for the game (created on first use).
+// The path has no trailing separator, so file names that begin with "/" join it directly.
+// Throws std::runtime_error when no folder can be had.
+const std::string& dataFolder();
+
+// Replaces the data folder for this process (the command line's --data-dir, tests); trailing
+// separators are dropped and the folder is created on first use. An empty path goes back to
+// the desktop's folder.
+void setDataFolder(std::string path);
 
 }  // namespace crease

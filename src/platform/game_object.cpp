@@ -37,6 +37,7 @@ void GameObject::setActive(bool active) {
 
 void GameObject::refreshActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    refreshComponentsLive();
     for (auto& c : children_) c->refreshActiveInHierarchy();
 }
 
@@ -144,6 +145,9 @@ Component& GameObject::attachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     if (c.type_ == nullptr) c.type_ = Registry::find(typeid(c));
+    if (c.type_ != nullptr) c.hooks_ = c.type_->hooks;
+    c.ownerLive_ = activeInHierarchy_ && !pendingDestroy_;
+    c.refreshRunnable();
     components_.push_back(std::move(component));
     notifyStructureChanged();
     if (Runtime* rt = scene_ ? scene_->runtime() : nullptr) rt->awakeTree(*this);
@@ -156,8 +160,16 @@ void GameObject::destroy() {
     if (Runtime* rt = scene_ ? scene_->runtime() : nullptr) rt->scheduleDestroy(*this);
 }
 
+void GameObject::refreshComponentsLive() {
+    for (auto& c : components_) {
+        c->ownerLive_ = activeInHierarchy_ && !pendingDestroy_;
+        c->refreshRunnable();
+    }
+}
+
 void GameObject::markPendingDestroy() {
     pendingDestroy_ = true;
+    refreshComponentsLive();
     for (auto& c : children_) c->markPendingDestroy();
 }
 

@@ -67,6 +67,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        ref.hooks_ = hookMask<T>();
         attachComponent(std::move(c));
         return ref;
     }
@@ -116,6 +117,7 @@ private:
 
     void setSceneRecursive(Scene* scene);
     void refreshActiveInHierarchy();
+    void refreshComponentsLive();
     void notifyStructureChanged();
     void markPendingDestroy();
 

@@ -16,7 +16,15 @@ public:
 
     static Id acquire();
     static void release(Id id);
-    static bool alive(Id id);
+    // Called for every handle use and every resumed sequence, so it is inline.
+    static bool alive(Id id) {
+        return id.generation != 0 && id.index < generations_.size() &&
+               generations_[id.index] == id.generation;
+    }
+
+private:
+    static inline std::vector<std::uint32_t> generations_;
+    static inline std::vector<std::uint32_t> freeSlots_;
 };
 
 }  // namespace crease

@@ -31,6 +31,7 @@ struct ComponentType {
     std::string name;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
+    std::uint8_t hooks = kAllHooks;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     // Checks a loaded component's fields; throws std::exception with the reason.
@@ -85,6 +86,14 @@ public:
         return *this;
     }
 
+    // A process-wide operation: callable through any instance; a result is dropped.
+    template <class R>
+    TypeBuilder& operation(std::string name, R (*function)()) {
+        type_.operations.push_back(
+            {std::move(name), [function](Component&, const Json&) { function(); }});
+        return *this;
+    }
+
     TypeBuilder& validate(std::function<void(const T&)> check) {
         type_.validate = [check = std::move(check)](const Component& c) {
             check(static_cast<const T&>(c));
@@ -100,6 +109,7 @@ template <class T>
 bool defineComponent(const char* name) {
     ComponentType& type = Registry::add(name, typeid(T));
     type.create = [] { return std::make_unique<T>(); };
+    type.hooks = hookMask<T>();
     TypeBuilder<T> builder(type);
     T::describe(builder);
     return true;

@@ -105,7 +105,7 @@ void Runtime::installScene(std::unique_ptr<Scene> scene) {
     active_->runtime_ = this;
     pendingObjects_.clear();
     pendingComponents_.clear();
-    orderDirty_ = true;
+    markOrderDirty();
     std::vector<GameObject*> roots;
     for (const auto& r : active_->roots()) roots.push_back(r.get());
     for (GameObject* r : roots) awakeTree(*r);
@@ -164,6 +164,7 @@ std::vector<GameObject*> Runtime::findAllWithTag(std::string_view tag) const {
 
 void Runtime::awakeTree(GameObject& root) {
     if (!root.activeInHierarchy()) return;
+    startPending_ = true;
     // Hooks may add components or children; walk by index over what exists now.
     for (std::size_t i = 0; i < root.components().size(); ++i) {
         Component* c = root.components()[i].get();
@@ -203,6 +204,7 @@ void Runtime::teardownComponent(Component& c) {
 
 void Runtime::teardown(GameObject& object) {
     object.pendingDestroy_ = true;
+    object.refreshComponentsLive();
     for (std::size_t i = 0; i < object.components().size(); ++i)
         teardownComponent(*object.components()[i]);
     for (std::size_t i = 0; i < object.children().size(); ++i) teardown(*object.children()[i]);
@@ -221,7 +223,7 @@ void Runtime::destroyPending() {
             auto& list = owner.components_;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
-            orderDirty_ = true;
+            markOrderDirty();
         }
         std::vector<Ref<GameObject>> objects;
         objects.swap(pendingObjects_);
@@ -233,7 +235,7 @@ void Runtime::destroyPending() {
         for (auto& ref : objects) {
             GameObject* o = ref.tryGet();
             if (o == nullptr) continue;
-            orderDirty_ = true;
+            markOrderDirty();
             if (GameObject* parent = o->parent()) {
                 auto& list = parent->children_;
                 auto it = std::find_if(list.begin(), list.end(), [o](auto& p) { return p.get() == o; });
@@ -248,8 +250,7 @@ void Runtime::destroyPending() {
 // ---- frame ----
 
 bool Runtime::callable(const Component& c) const {
-    return c.started_ && c.enabled_ && !c.pendingDestroy_ && c.owner_->activeInHierarchy() &&
-           !c.owner_->pendingDestroy();
+    return c.runnable_;
 }
 
 void Runtime::rebuildOrder() {
@@ -258,16 +259,24 @@ void Runtime::rebuildOrder() {
     order_.clear();
     for (const auto& r : active_->roots()) collectOrder(*r, order_);
     for (const auto& r : kept_.roots()) collectOrder(*r, order_);
+    updateOrder_.clear();
+    lateOrder_.clear();
+    fixedOrder_.clear();
+    for (Component* c : order_) {
+        if (c->hooks_ & kHookUpdate) updateOrder_.push_back(c);
+        if (c->hooks_ & kHookLateUpdate) lateOrder_.push_back(c);
+        if (c->hooks_ & kHookFixedUpdate) fixedOrder_.push_back(c);
+    }
 }
 
 template <class Hook>
-void Runtime::runHooks(const char* step, Hook hook) {
+void Runtime::runHooks(const std::vector<Component*>& order, const char* step, Hook hook) {
     rebuildOrder();
     // Components added during this pass are in the list from the next pass on; nothing is
     // freed before the end of the frame, so the pointers stay valid.
-    const std::size_t n = order_.size();
+    const std::size_t n = order.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = order_[i];
+        Component* c = order[i];
         if (!callable(*c)) continue;
         invoke(*c, step, [&] { hook(*c); });
     }
@@ -275,6 +284,9 @@ void Runtime::runHooks(const char* step, Hook hook) {
 
 void Runtime::runStartHooks() {
     rebuildOrder();
+    // Only a new, shown or enabled component can need its start; most frames have none.
+    if (!startPending_) return;
+    startPending_ = false;
     const std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = order_[i];
@@ -282,6 +294,7 @@ void Runtime::runStartHooks() {
             !c->owner_->activeInHierarchy())
             continue;
         c->started_ = true;
+        c->refreshRunnable();
         invoke(*c, "start", [c] { c->start(); });
     }
 }
@@ -297,17 +310,17 @@ void Runtime::frame(float realDeltaTime) {
 
     for (int i = 0; i < steps; ++i) {
         clock_.setInPhysicsStep(true);
-        runHooks("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+        runHooks(fixedOrder_, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
         for (auto& s : services_) s->physicsStep(*this, Clock::kPhysicsStep);
         sequences_.resumePhysicsStep();
         clock_.setInPhysicsStep(false);
     }
 
-    runHooks("update", [](Component& c) { c.update(); });
+    runHooks(updateOrder_, "update", [](Component& c) { c.update(); });
     sequences_.resumeTimed();
     for (auto& s : services_) s->afterUpdate(*this);
 
-    runHooks("lateUpdate", [](Component& c) { c.lateUpdate(); });
+    runHooks(lateOrder_, "lateUpdate", [](Component& c) { c.lateUpdate(); });
 
     for (auto& s : services_) s->render(*this);
 

@@ -104,12 +104,13 @@ public:
     void scheduleDestroy(GameObject& object);
     void scheduleDestroy(Component& component);
     void keep(GameObject& object);
-    void markOrderDirty() { orderDirty_ = true; }
+    void markOrderDirty() { orderDirty_ = startPending_ = true; }
+    void markStartPending() { startPending_ = true; }
 
 private:
     void rebuildOrder();
     template <class Hook>
-    void runHooks(const char* step, Hook hook);
+    void runHooks(const std::vector<Component*>& order, const char* step, Hook hook);
     void runStartHooks();
     void destroyPending();
     void teardown(GameObject& object);
@@ -130,8 +131,10 @@ private:
 
     Scene kept_{"DontDestroyOnLoad", -1};
     std::unique_ptr<Scene> active_;
-    std::vector<Component*> order_;
+    // Every component in scene order, and those that override each per-frame hook.
+    std::vector<Component*> order_, updateOrder_, lateOrder_, fixedOrder_;
     bool orderDirty_ = true;
+    bool startPending_ = true;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     int requestedScene_ = -1;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
 namespace crease {
+
+class Component;
 
 enum class WaitKind { None, GameSeconds, RealSeconds, PhysicsStep, EndOfFrame, NextFrame };
 
@@ -17,6 +20,9 @@ public:
         WaitKind wait = WaitKind::None;
         float seconds = 0;
         std::exception_ptr error;
+        // Set by the scheduler when the sequence starts.
+        Component* owner = nullptr;
+        const char* name = "";
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -25,6 +31,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        // Frames come from pooled slabs: no heap call per sequence once the pool is warm,
+        // and the frames the runtime resumes every frame sit close together.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -13,97 +13,88 @@ SequenceScheduler::~SequenceScheduler() { stopAll(); }
 void SequenceScheduler::start(Component& owner, const char* name, Sequence sequence) {
     Sequence::Handle h = sequence.release();
     if (!h) return;
-    resume(Entry{h, &owner, owner.handleId(), name, WaitKind::None, 0, clock_.frameCount()});
+    h.promise().owner = &owner;
+    h.promise().name = name;
+    resume(h, owner.handleId());
 }
 
-void SequenceScheduler::resume(Entry e) {
-    std::size_t slot = resuming_.size();
-    resuming_.emplace_back(e.owner, false);
-    e.handle.resume();
-    bool stopped = resuming_[slot].second;
-    resuming_.pop_back();
+void SequenceScheduler::resume(Sequence::Handle h, HandleTable::Id ownerId) {
+    auto& promise = h.promise();
+    Running running{promise.owner, false, running_};
+    running_ = &running;
+    h.resume();
+    running_ = running.outer;
 
-    auto& promise = e.handle.promise();
-    if (promise.error) {
+    if (promise.error) [[unlikely]] {
         std::exception_ptr error = std::exchange(promise.error, nullptr);
-        if (HandleTable::alive(e.ownerId)) Runtime::reportError(*e.owner, e.name, error);
-        e.handle.destroy();
+        if (HandleTable::alive(ownerId)) Runtime::reportError(*promise.owner, promise.name, error);
+        h.destroy();
         return;
     }
-    if (stopped || e.handle.done() || !HandleTable::alive(e.ownerId)) {
-        e.handle.destroy();
+    // Components are freed only at the end of the frame, after stopping their sequences, so
+    // an owner destroyed meanwhile shows as `stopped`.
+    if (running.stopped || h.done()) {
+        h.destroy();
         return;
     }
-    file(e);
-}
-
-void SequenceScheduler::file(Entry e) {
-    auto& promise = e.handle.promise();
-    e.kind = promise.wait;
-    e.frame = clock_.frameCount();
-    switch (e.kind) {
-        case WaitKind::GameSeconds:
-            e.until = clock_.time() + promise.seconds;
-            timed_.push_back(e);
-            break;
-        case WaitKind::RealSeconds:
-            e.until = clock_.realTime() + promise.seconds;
-            timed_.push_back(e);
-            break;
+    std::vector<Entry>* queue = &timed_;
+    double until = 0;
+    switch (promise.wait) {
+        case WaitKind::GameSeconds: until = clock_.time() + promise.seconds; break;
+        case WaitKind::RealSeconds: until = clock_.realTime() + promise.seconds; break;
         case WaitKind::NextFrame:
-        case WaitKind::None:
-            timed_.push_back(e);
-            break;
-        case WaitKind::PhysicsStep:
-            physics_.push_back(e);
-            break;
-        case WaitKind::EndOfFrame:
-            endOfFrame_.push_back(e);
-            break;
+        case WaitKind::None: break;
+        case WaitKind::PhysicsStep: queue = &physics_; break;
+        case WaitKind::EndOfFrame: queue = &endOfFrame_; break;
     }
+    queue->push_back(Entry{h, ownerId, until, clock_.frameCount(), promise.wait});
 }
 
-bool SequenceScheduler::timedReady(const Entry& e) const {
-    switch (e.kind) {
-        case WaitKind::GameSeconds:
-            return clock_.time() >= e.until && clock_.frameCount() > e.frame;
-        case WaitKind::RealSeconds:
-            return clock_.realTime() >= e.until && clock_.frameCount() > e.frame;
-        default:
-            return clock_.frameCount() > e.frame;
-    }
-}
-
-void SequenceScheduler::drain(std::vector<Entry>& queue,
-                              bool (SequenceScheduler::*ready)(const Entry&) const) {
+template <class Ready>
+void SequenceScheduler::drain(std::vector<Entry>& queue, Ready ready) {
     // Sequences filed while draining go to the (now empty) queue and wait for the next pass.
     draining_.swap(queue);
     for (std::size_t i = 0; i < draining_.size(); ++i) {
-        Entry e = draining_[i];
-        if (!e.handle) continue;  // stopped while waiting in this pass
+        Entry& e = draining_[i];
+        Sequence::Handle h = e.handle;
+        if (!h) continue;  // stopped while waiting in this pass
+        e.handle = {};
         if (!HandleTable::alive(e.ownerId)) {
-            e.handle.destroy();
-            continue;
-        }
-        if ((this->*ready)(e)) {
-            draining_[i].handle = {};
-            resume(e);
+            h.destroy();
+        } else if (ready(e)) {
+            resume(h, e.ownerId);
         } else {
-            draining_[i].handle = {};
-            queue.push_back(e);
+            queue.push_back(Entry{h, e.ownerId, e.until, e.frame, e.kind});
         }
     }
     draining_.clear();
 }
 
-void SequenceScheduler::resumeTimed() { drain(timed_, &SequenceScheduler::timedReady); }
-void SequenceScheduler::resumePhysicsStep() { drain(physics_, &SequenceScheduler::alwaysReady); }
-void SequenceScheduler::resumeEndOfFrame() { drain(endOfFrame_, &SequenceScheduler::alwaysReady); }
+void SequenceScheduler::resumeTimed() {
+    const long frame = clock_.frameCount();
+    const double time = clock_.time(), realTime = clock_.realTime();
+    drain(timed_, [&](const Entry& e) {
+        if (e.frame >= frame) return false;  // never in the frame it began to wait
+        switch (e.kind) {
+            case WaitKind::GameSeconds: return time >= e.until;
+            case WaitKind::RealSeconds: return realTime >= e.until;
+            default: return true;
+        }
+    });
+}
+
+void SequenceScheduler::resumePhysicsStep() {
+    drain(physics_, [](const Entry&) { return true; });
+}
+
+void SequenceScheduler::resumeEndOfFrame() {
+    drain(endOfFrame_, [](const Entry&) { return true; });
+}
 
 void SequenceScheduler::stopOwner(const Component& owner) {
     auto stopIn = [&](std::vector<Entry>& q) {
         for (auto& e : q)
-            if (e.handle && e.owner == &owner) {
+            if (e.handle && e.handle.promise().owner == &owner) {
                 e.handle.destroy();
                 e.handle = {};
             }
@@ -118,8 +109,8 @@ void SequenceScheduler::stopOwner(const Component& owner) {
     std::erase_if(physics_, stopped);
     std::erase_if(endOfFrame_, stopped);
     // A sequence cannot be destroyed while it runs: it is destroyed when it next suspends.
-    for (auto& r : resuming_)
-        if (r.first == &owner) r.second = true;
+    for (Running* r = running_; r != nullptr; r = r->outer)
+        if (r->owner == &owner) r->stopped = true;
 }
 
 void SequenceScheduler::stopAll() {
@@ -128,7 +119,7 @@ void SequenceScheduler::stopAll() {
             if (e.handle) e.handle.destroy();
         q->clear();
     }
-    for (auto& r : resuming_) r.second = true;
+    for (Running* r = running_; r != nullptr; r = r->outer) r->stopped = true;
 }
 
 std::size_t SequenceScheduler::running() const {

@@ -30,26 +30,28 @@ public:
     void resumeEndOfFrame();
 
 private:
+    // A waiting sequence; its owner and name live in its promise.
     struct Entry {
         Sequence::Handle handle;
-        Component* owner;
         HandleTable::Id ownerId;
-        const char* name;
+        double until;  // game or real seconds, for timed waits
+        long frame;    // the frame it began to wait in
         WaitKind kind;
-        double until;
-        long frame;
+    };
+    // A sequence being resumed now; they chain outwards when one starts another.
+    struct Running {
+        const Component* owner;
+        bool stopped;
+        Running* outer;
     };
 
-    void resume(Entry entry);
-    void file(Entry entry);
-    void drain(std::vector<Entry>& queue, bool (SequenceScheduler::*ready)(const Entry&) const);
-    bool timedReady(const Entry& e) const;
-    bool alwaysReady(const Entry&) const { return true; }
+    void resume(Sequence::Handle handle, HandleTable::Id ownerId);
+    template <class Ready>
+    void drain(std::vector<Entry>& queue, Ready ready);
 
     const Clock& clock_;
     std::vector<Entry> timed_, physics_, endOfFrame_, draining_;
-    // Sequences being resumed right now, innermost last, and whether they were stopped meanwhile.
-    std::vector<std::pair<const Component*, bool>> resuming_;
+    Running* running_ = nullptr;
 };
 
 }  // namespace crease

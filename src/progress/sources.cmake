@@ -1,4 +1,16 @@
 target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/first_look_story.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/nrbf.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_json.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_manager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unlocker_stage.cpp
+)
+
+# The save-file format alone, without the engine, for the fuzz target.
+set(CREASE_SAVE_FORMAT_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/nrbf.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_json.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_records.cpp
 )

@@ -1,3 +1,4 @@
 target_sources(crease_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/game_process.cpp
     ${CMAKE_CURRENT_LIST_DIR}/probe.cpp
 )

@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/allocation_counter.hpp"
+#include "platform/clock.hpp"
+#include "platform/component.hpp"
+#include "platform/runtime.hpp"
+
+namespace crease {
+namespace {
+
+// A component with a per-frame hook, a per-step hook and one sequence waiting a frame.
+struct Ticker : Component {
+    long frames = 0, steps = 0, resumes = 0;
+    void start() override { startSequence("everyFrame", everyFrame()); }
+    void update() override { ++frames; }
+    void fixedUpdate() override { ++steps; }
+    Sequence everyFrame() {
+        for (;;) {
+            co_await nextFrame();
+            ++resumes;
+        }
+    }
+};
+
+// One frame of 0.02 s runs exactly one physics step.
+constexpr float kFrame = Clock::kPhysicsStep;
+
+void BM_RuntimeFrame(benchmark::State& state) {
+    Runtime runtime(CREASE_SOURCE_ASSETS);
+    runtime.setActiveScene(std::make_unique<Scene>("Bench", 0));
+    for (int i = 0; i < state.range(0); ++i) runtime.createObject("Ticker").addComponent<Ticker>();
+    for (int i = 0; i < 10; ++i) runtime.frame(kFrame);  // starts, grows the queues
+
+    std::size_t before = bench::allocationCount();
+    for (auto _ : state) runtime.frame(kFrame);
+    state.counters["allocsPerFrame"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["objects"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_RuntimeFrame)->Arg(1000);
+
+// The same work as plain virtual calls over a vector.
+struct PlainTicker {
+    virtual ~PlainTicker() = default;
+    virtual void update() { ++frames; }
+    virtual void fixedUpdate() { ++steps; }
+    virtual void resume() { ++resumes; }
+    long frames = 0, steps = 0, resumes = 0;
+};
+
+void BM_PlainLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainTicker>> tickers;
+    for (int i = 0; i < state.range(0); ++i) tickers.push_back(std::make_unique<PlainTicker>());
+    std::size_t before = bench::allocationCount();
+    for (auto _ : state) {
+        for (auto& t : tickers) t->fixedUpdate();
+        for (auto& t : tickers) t->update();
+        for (auto& t : tickers) t->resume();
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocsPerFrame"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PlainLoop)->Arg(1000);
+
+}  // namespace
+}  // namespace crease

@@ -1,0 +1,21 @@
+#include "core/time_maneger.hpp"
+
+#include "core/folding_script.hpp"
+#include "platform/clock.hpp"
+#include "platform/game_object.hpp"
+#include "platform/registry.hpp"
+
+namespace crease {
+
+void TimeManeger::StartTime() {
+    Clock::setTimeScale(1);
+    FoldingScript::CanUpdate = true;
+    FoldingScript::isFolding = false;
+    gameObject().setActive(false);
+}
+
+void TimeManeger::describe(TypeBuilder<TimeManeger>& t) { t.operation("StartTime", &TimeManeger::StartTime); }
+
+CREASE_COMPONENT(TimeManeger, "TimeManeger");
+
+}  // namespace crease

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/component.hpp"
+
+namespace crease {
+
+// Sits on the paper object; the paper animation calls StartTime when the fold has turned over.
+class TimeManeger : public Component {
+public:
+    // Ends the fold: the clock runs, folds are allowed again, the paper object hides.
+    void StartTime();
+
+    static void describe(TypeBuilder<TimeManeger>& t);
+};
+
+}  // namespace crease

@@ -1,0 +1,73 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "support/game_process.hpp"
+
+namespace crease::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(HeadlessApp, RunsAStartSceneAndReportsOneJsonLine) {
+    GameRun run = runGame({"--headless", "--scene", "0", "--frames", "10"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+    ASSERT_TRUE(run.result.is_object()) << run.out;
+    EXPECT_EQ(run.result["scene"], "MainMenu");
+    EXPECT_EQ(run.result["buildIndex"], 0);
+    EXPECT_EQ(run.result["frames"], 10);
+    EXPECT_EQ(run.result["timeScale"], 1.0);
+    EXPECT_EQ(run.result["paused"], false);
+    EXPECT_EQ(run.result["cleared"], false);
+    EXPECT_EQ(run.result["starPicked"], 0);
+    EXPECT_EQ(run.result["errors"], 0);
+}
+
+TEST(HeadlessApp, SceneByNameWithInputAndDataFolder) {
+    auto dir = std::filesystem::temp_directory_path() / "crease-headless-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "input.json") << R"({"events": [{"frame": 1, "tap": [10, 10]}, {"frame": 3, "keys": ["r"]}]})";
+    GameRun run = runGame({"--headless", "--scene", "RuntimeCheck", "--input", (dir / "input.json").string(),
+                           "--frames", "5", "--seed", "7", "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.result["scene"], "RuntimeCheck");
+    EXPECT_EQ(run.result["frames"], 5);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessApp, RefusesBadCommandLines) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--headless", "--scene", "Nowhere"}, "no scene 'Nowhere'"},
+        {{"--headless", "--frames", "0"}, "--frames"},
+        {{"--headless", "--input", "/nonexistent/input.json"}, "input.json"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--headless", "--scene"}, "--scene needs a value"},
+    };
+    for (const Case& c : cases) {
+        GameRun run = runGame(c.args);
+        EXPECT_NE(run.exitCode, 0) << c.says;
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+        EXPECT_TRUE(run.out.empty()) << c.says;
+    }
+}
+
+TEST(HeadlessApp, HelpAndVersion) {
+    GameRun help = runGame({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out, HasSubstr("--headless"));
+    GameRun version = runGame({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_THAT(version.out, HasSubstr("crease " CREASE_VERSION));
+}
+
+}  // namespace
+}  // namespace crease::test

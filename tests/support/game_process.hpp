@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace crease::test {
+
+// The game run as a separate process, as a player or a script would run it.
+struct GameRun {
+    int exitCode = -1;
+    std::string out;    // standard output
+    std::string err;    // standard error
+    nlohmann::json result;  // the last line of standard output as JSON, or null
+};
+
+// Runs the crease executable with these arguments (no shell is involved).
+GameRun runGame(const std::vector<std::string>& args);
+
+}  // namespace crease::test
