@@ -27,8 +27,7 @@ void Animator::describe(TypeBuilder<Animator>& t) {
         .field("updateMode", &Animator::updateMode)
         .field("speed", &Animator::speed)
         .operation("SetTrigger", &Animator::SetTrigger)
-        .operation("ResetTrigger", &Animator::ResetTrigger)
-        .operation("Play", &Animator::Play);
+        .operation("ResetTrigger", &Animator::ResetTrigger);
 }
 
 Animator::~Animator() { LiveList<Animator>::remove(this); }

@@ -30,7 +30,7 @@ void Image::describe(TypeBuilder<Image>& t) {
     t.field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("raycastTarget", &Image::raycastTarget)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount)

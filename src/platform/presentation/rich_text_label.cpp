@@ -25,9 +25,9 @@ void RichTextLabel::laidOut() {
     const Color32 base = Color32::from(color);
     for (std::size_t i = 0; i < chars.size(); ++i) {
         info_[i] = {chars[i].codepoint, chars[i].visible, static_cast<int>(i * 4)};
-        const Color32 c = chars[i].color;
-        const Color32 v{static_cast<std::uint8_t>(c.r * base.r / 255), static_cast<std::uint8_t>(c.g * base.g / 255),
-                        static_cast<std::uint8_t>(c.b * base.b / 255), static_cast<std::uint8_t>(c.a * base.a / 255)};
+        // Markup replaces the label's colour; the label's alpha still applies.
+        const Color32 c = chars[i].color == Color32{} ? base : chars[i].color;
+        const Color32 v{c.r, c.g, c.b, static_cast<std::uint8_t>(c.a * base.a / 255)};
         for (int k = 0; k < 4; ++k) colors_[i * 4 + static_cast<std::size_t>(k)] = v;
     }
     shown_ = colors_;
