@@ -149,6 +149,8 @@ void AudioService::release(AudioSource& s) {
 void AudioService::frameEnd(Runtime& runtime) { advance(runtime.clock().unscaledDeltaTime()); }
 
 void AudioService::advance(float dt) {
+    // One output at a time: a service replaced by a newer one stands still.
+    if (gInstance != this) return;
     auto& sources = LiveList<AudioSource>::items();
     if (context_) {
         for (AudioSource* s : sources)

@@ -263,12 +263,23 @@ void RenderService::saveScreenshot(const std::filesystem::path& file) {
 
 Color RenderService::pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) throw std::out_of_range("pixel outside the picture");
+    auto colour = [](Uint32 v) {
+        return Color{static_cast<float>((v >> 16) & 255) / 255, static_cast<float>((v >> 8) & 255) / 255,
+                     static_cast<float>(v & 255) / 255, static_cast<float>((v >> 24) & 255) / 255};
+    };
+    auto at = [x, y](const SDL_Surface* s) {
+        return static_cast<const Uint32*>(s->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch / 4) +
+                                                     static_cast<std::size_t>(x)];
+    };
+    if (surface_) {
+        device_->flush();
+        SDL_RenderFlush(renderer_);
+        return colour(at(surface_));
+    }
     SDL_Surface* shot = readScreen();
-    const Uint32 v = static_cast<const Uint32*>(shot->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(shot->pitch / 4) +
-                                                               static_cast<std::size_t>(x)];
+    const Uint32 v = at(shot);
     SDL_FreeSurface(shot);
-    return {static_cast<float>((v >> 16) & 255) / 255, static_cast<float>((v >> 8) & 255) / 255,
-            static_cast<float>(v & 255) / 255, static_cast<float>((v >> 24) & 255) / 255};
+    return colour(v);
 }
 
 }  // namespace crease

@@ -26,7 +26,7 @@ void RichTextLabel::laidOut() {
     for (std::size_t i = 0; i < chars.size(); ++i) {
         info_[i] = {chars[i].codepoint, chars[i].visible, static_cast<int>(i * 4)};
         // Markup replaces the label's colour; the label's alpha still applies.
-        const Color32 c = chars[i].color == Color32{} ? base : chars[i].color;
+        const Color32 c = chars[i].markedColor ? chars[i].color : base;
         const Color32 v{c.r, c.g, c.b, static_cast<std::uint8_t>(c.a * base.a / 255)};
         for (int k = 0; k < 4; ++k) colors_[i * 4 + static_cast<std::size_t>(k)] = v;
     }

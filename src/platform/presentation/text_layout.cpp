@@ -116,6 +116,7 @@ void TextLayout::build(Font& font, std::string_view text, Color32 color, const S
         Character ch;
         ch.codepoint = cp;
         ch.color = colors_.back();
+        ch.markedColor = colors_.size() > 1;
         if (cp == '\n') {
             ch.min = ch.max = {penX, 0};
             characters_.push_back(ch);

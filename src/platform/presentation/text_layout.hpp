@@ -37,6 +37,7 @@ public:
         Vec2 min, max;        // rectangle-local, origin bottom left, y up
         Vec2 uvMin, uvMax;    // atlas pixels
         Color32 color;
+        bool markedColor = false;  // set by markup
     };
     struct Settings {
         float width = 100, height = 30;
