@@ -12,7 +12,12 @@ namespace crease {
 void Label::setText(std::string text) { text_ = std::move(text); }
 
 Font& Label::font() {
-    return Font::get(fontFile.empty() ? Font::defaultFile() : assetPath(fontFile).string(), fontSize);
+    if (font_ == nullptr || fontSizeOf_ != fontSize || fontFileOf_ != fontFile) {
+        font_ = &Font::get(fontFile.empty() ? Font::defaultFile() : assetPath(fontFile).string(), fontSize);
+        fontFileOf_ = fontFile;
+        fontSizeOf_ = fontSize;
+    }
+    return *font_;
 }
 
 void Label::forceMeshUpdate() {

@@ -58,6 +58,9 @@ private:
     Vec2 lastSize_{-1, -1};
     std::int32_t laidFontSize_ = 0;
     bool laid_ = false;
+    Font* font_ = nullptr;
+    std::string fontFileOf_;
+    std::int32_t fontSizeOf_ = 0;
 };
 
 }  // namespace crease

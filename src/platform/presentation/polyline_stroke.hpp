@@ -19,8 +19,14 @@ public:
     void stroke(RenderDevice& device, std::span<const Vec2> points, float width, SDL_Color color, bool closed);
     // The inside of a simple polygon (convex or not), by ear clipping.
     void fill(RenderDevice& device, std::span<const Vec2> points, SDL_Color color);
+    // The same triangles without drawing them, read through vertices() and indices().
+    void buildStroke(std::span<const Vec2> points, float width, SDL_Color color, bool closed);
+    void buildFill(std::span<const Vec2> points, SDL_Color color);
+    const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
 
 private:
+    void submit(RenderDevice& device);
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<int> remaining_;

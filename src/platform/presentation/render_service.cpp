@@ -24,6 +24,13 @@ RenderService* gInstance = nullptr;
 constexpr Color kPaper{0.96f, 0.94f, 0.88f, 1};
 constexpr Color kDesk{0.23f, 0.21f, 0.19f, 1};
 
+// Stable and allocation-free (std::stable_sort takes a buffer each time); the lists are short.
+template <class T, class Less>
+void insertionSort(std::vector<T>& v, Less less) {
+    for (std::size_t i = 1; i < v.size(); ++i)
+        for (std::size_t k = i; k > 0 && less(v[k], v[k - 1]); --k) std::swap(v[k], v[k - 1]);
+}
+
 bool drawable(const Component& c) {
     const GameObject& o = c.gameObject();
     return c.enabled() && !c.pendingDestroy() && o.activeInHierarchy() && o.scene() && o.scene()->live();
@@ -81,7 +88,7 @@ void RenderService::updateButtons(Runtime& runtime) {
     canvases_.clear();
     for (Canvas* c : LiveList<Canvas>::items())
         if (drawable(*c)) canvases_.push_back(c);
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) {
+    insertionSort(canvases_, [](Canvas* a, Canvas* b) {
         if ((a->renderMode == CanvasMode::ScreenSpaceOverlay) != (b->renderMode == CanvasMode::ScreenSpaceOverlay))
             return b->renderMode == CanvasMode::ScreenSpaceOverlay;
         return a->sortingOrder < b->sortingOrder;
@@ -143,23 +150,27 @@ void RenderService::drawFrame() {
     cameras_.clear();
     for (Camera* c : LiveList<Camera>::items())
         if (drawable(*c)) cameras_.push_back(c);
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    insertionSort(cameras_, [](Camera* a, Camera* b) { return a->depth < b->depth; });
     canvases_.clear();
     for (Canvas* c : LiveList<Canvas>::items())
         if (drawable(*c)) canvases_.push_back(c);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    insertionSort(canvases_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
     for (Camera* cam : cameras_)
         if (cam->targetTexture)
             drawCamera(*cam, device_->target(*cam->targetTexture), static_cast<float>(cam->targetTexture->width()),
                        static_cast<float>(cam->targetTexture->height()), 1);
+    device_->flush();
+    SDL_SetRenderTarget(renderer_, nullptr);
     // Letterbox bars in the colour of the desk the sheet lies on.
-    device_->begin(nullptr, kDesk);
-    const SDL_Color paper = toSdl(kPaper);
-    SDL_SetRenderDrawColor(renderer_, paper.r, paper.g, paper.b, 255);
-    const SDL_Rect all{0, 0, width_, height_};
-    SDL_RenderFillRect(renderer_, &all);
+    if (window_) {
+        const SDL_Color desk = toSdl(kDesk);
+        SDL_SetRenderDrawColor(renderer_, desk.r, desk.g, desk.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    bool cleared = false;
+    for (Camera* cam : cameras_) cleared = cleared || (!cam->targetTexture && cam->clearBackground);
+    if (!cleared) fillScreen(kPaper);
     for (Camera* cam : cameras_)
         if (!cam->targetTexture)
             drawCamera(*cam, nullptr, static_cast<float>(width_), static_cast<float>(height_), device_->rasterScale());
@@ -173,7 +184,6 @@ void RenderService::renderCamera(Camera& camera) {
         drawCamera(camera, device_->target(*camera.targetTexture), static_cast<float>(camera.targetTexture->width()),
                    static_cast<float>(camera.targetTexture->height()), 1);
     } else {
-        device_->begin(nullptr, kPaper);
         drawCamera(camera, nullptr, static_cast<float>(width_), static_cast<float>(height_), device_->rasterScale());
     }
     device_->flush();
@@ -183,21 +193,26 @@ void RenderService::renderCamera(Camera& camera) {
 void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale) {
     device_->flush();
     SDL_SetRenderTarget(renderer_, target);
-    if (camera.clearBackground) device_->begin(target, camera.backgroundColor);
+    if (camera.clearBackground) {
+        if (target) device_->begin(target, camera.backgroundColor);
+        else fillScreen(camera.backgroundColor);
+    }
     const View view = camera.view(w, h, rasterScale);
 
     struct Entry {
         std::int32_t order;
         float z;
+        std::size_t index;
         Renderable* r;
     };
     static std::vector<Entry> entries;
     entries.clear();
     for (Renderable* r : LiveList<Renderable>::items())
-        if (drawable(*r)) entries.push_back({r->sortingOrder, r->transform().position().z, r});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (drawable(*r)) entries.push_back({r->sortingOrder, r->transform().position().z, entries.size(), r});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.order != b.order) return a.order < b.order;
-        return a.z > b.z;
+        if (a.z != b.z) return a.z > b.z;
+        return a.index < b.index;
     });
     for (const Entry& e : entries) Runtime::invoke(*e.r, "render", [&] { e.r->draw(*device_, view); });
 
@@ -208,6 +223,15 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
             canvas->draw(*device_, w, h);
     device_->setRasterScale(saved);
     device_->flush();
+}
+
+void RenderService::fillScreen(Color color) {
+    const SDL_Color c = toSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_Rect all{0, 0, width_, height_};
+    SDL_RenderFillRect(renderer_, &all);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void RenderService::drawOverlays(float w, float h) {

@@ -56,6 +56,7 @@ private:
     RenderService() = default;
     void drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale);
     void drawOverlays(float w, float h);
+    void fillScreen(Color color);
     void updateButtons(Runtime& runtime);
     void updateRasterScale();
     SDL_Surface* readScreen();

@@ -17,10 +17,10 @@ void SpriteShapeController::describe(TypeBuilder<SpriteShapeController>& t) {
         .field("sortingOrder", &SpriteShapeController::sortingOrder);
 }
 
-void SpriteShapeController::draw(RenderDevice& device, const View& view) {
-    if (!spriteShape || points.size() < 2) return;
-    const Affine2 m = transform().worldMatrix();
+std::span<const Vec2> SpriteShapeController::pixelOutline(const View& view) {
     pixels_.clear();
+    if (!spriteShape || points.size() < 2) return pixels_;
+    const Affine2 m = transform().worldMatrix();
     const std::size_t n = points.size();
     auto at = [&](long i) {
         const long count = static_cast<long>(n);
@@ -42,11 +42,20 @@ void SpriteShapeController::draw(RenderDevice& device, const View& view) {
         }
     }
     if (!closed) pixels_.push_back(view.toPixels(m.apply(points.back())));
+    return pixels_;
+}
+
+float SpriteShapeController::pixelOutlineWidth(const View& view) const {
+    const Affine2 m = transform().worldMatrix();
+    return spriteShape ? spriteShape->outlineWidth * std::sqrt(std::abs(m.a * m.d - m.b * m.c)) * view.pixelsPerUnit() : 0;
+}
+
+void SpriteShapeController::draw(RenderDevice& device, const View& view) {
+    if (!spriteShape || points.size() < 2) return;
+    pixelOutline(view);
     if (closed && spriteShape->fillColor.a > 0) stroke_.fill(device, pixels_, toSdl(spriteShape->fillColor));
-    const float scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
     if (spriteShape->outlineWidth > 0 && spriteShape->outlineColor.a > 0)
-        stroke_.stroke(device, pixels_, spriteShape->outlineWidth * scale * view.pixelsPerUnit(),
-                       toSdl(spriteShape->outlineColor), closed);
+        stroke_.stroke(device, pixels_, pixelOutlineWidth(view), toSdl(spriteShape->outlineColor), closed);
 }
 
 }  // namespace crease

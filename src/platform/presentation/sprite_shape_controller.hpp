@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/presentation/polyline_stroke.hpp"
@@ -14,6 +15,9 @@ class SpriteShapeController : public Renderable {
 public:
     static void describe(TypeBuilder<SpriteShapeController>& t);
     void draw(RenderDevice& device, const View& view) override;
+    // The spline as drawn, in picture pixels (smoothed when the shape says so).
+    std::span<const Vec2> pixelOutline(const View& view);
+    float pixelOutlineWidth(const View& view) const;
 
     SpriteShapePtr spriteShape;
     std::vector<Vec2> points;
