@@ -7,7 +7,6 @@
 namespace crease {
 
 namespace {
-constexpr int kAtlasSize = 1024;
 std::uint64_t gNextFontId = 1;
 }  // namespace
 
@@ -30,7 +29,10 @@ Font::Font(std::string file, int pixelSize) : file_(std::move(file)), pixelSize_
         throw std::runtime_error("cannot open font '" + file_ + "': " + TTF_GetError());
     ascent_ = TTF_FontAscent(font_);
     lineHeight_ = TTF_FontLineSkip(font_);
-    atlas_ = SDL_CreateRGBSurfaceWithFormat(0, kAtlasSize, kAtlasSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Room for a few hundred glyphs of this size; small sizes need far less than large ones.
+    int side = 256;
+    while (side < 1024 && side < pixelSize_ * 10) side *= 2;
+    atlas_ = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
     if (atlas_ == nullptr) throw std::runtime_error(std::string("no glyph atlas: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(atlas_, SDL_BLENDMODE_NONE);
     SDL_FillRect(atlas_, nullptr, SDL_MapRGBA(atlas_->format, 255, 255, 255, 0));
@@ -51,12 +53,12 @@ const Font::Glyph& Font::glyph(char32_t codepoint) {
                              ? TTF_RenderGlyph32_Blended(font_, codepoint, SDL_Color{255, 255, 255, 255})
                              : nullptr;
         if (s != nullptr) {
-            if (penX_ + s->w + 1 > kAtlasSize) {
+            if (penX_ + s->w + 1 > atlas_->w) {
                 penX_ = 1;
                 penY_ += rowHeight_ + 1;
                 rowHeight_ = 0;
             }
-            if (penY_ + s->h + 1 <= kAtlasSize) {
+            if (penY_ + s->h + 1 <= atlas_->h) {
                 SDL_Rect dst{penX_, penY_, s->w, s->h};
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
                 SDL_BlitSurface(s, nullptr, atlas_, &dst);

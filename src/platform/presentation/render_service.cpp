@@ -122,14 +122,30 @@ void RenderService::updateButtons(Runtime& runtime) {
 }
 
 void RenderService::render(Runtime& runtime) {
-    if (drawEveryFrame_ || runtime.clock().frameCount() == screenshotFrame_) drawFrame();
-    if (runtime.clock().frameCount() == screenshotFrame_ && !screenshotWritten_) {
+    const bool shot = runtime.clock().frameCount() == screenshotFrame_ && !screenshotWritten_;
+    // A window's screenshot frame is drawn into a picture of the stage's size first, so that
+    // it is read without the window's scaling and bars, then shown.
+    if (shot && window_) {
+        screenTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (screenTarget_ == nullptr) Log::error(std::string("screenshot picture not made: ") + SDL_GetError());
+    }
+    if (drawEveryFrame_ || shot) drawFrame();
+    if (shot) {
         try {
             saveScreenshot(screenshotFile_);
             screenshotWritten_ = true;
         } catch (const std::exception& e) {
             Log::error(std::string("screenshot not written: ") + e.what());
         }
+    }
+    if (screenTarget_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        const SDL_Color desk = toSdl(kDesk);
+        SDL_SetRenderDrawColor(renderer_, desk.r, desk.g, desk.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, screenTarget_, nullptr, nullptr);
+        SDL_DestroyTexture(screenTarget_);
+        screenTarget_ = nullptr;
     }
 }
 
@@ -161,9 +177,9 @@ void RenderService::drawFrame() {
             drawCamera(*cam, device_->target(*cam->targetTexture), static_cast<float>(cam->targetTexture->width()),
                        static_cast<float>(cam->targetTexture->height()), 1);
     device_->flush();
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, screenTarget_);
     // Letterbox bars in the colour of the desk the sheet lies on.
-    if (window_) {
+    if (window_ && screenTarget_ == nullptr) {
         const SDL_Color desk = toSdl(kDesk);
         SDL_SetRenderDrawColor(renderer_, desk.r, desk.g, desk.b, 255);
         SDL_RenderClear(renderer_);
@@ -192,7 +208,7 @@ void RenderService::renderCamera(Camera& camera) {
 
 void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale) {
     device_->flush();
-    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderTarget(renderer_, target ? target : screenTarget_);
     if (camera.clearBackground) {
         if (target) device_->begin(target, camera.backgroundColor);
         else fillScreen(camera.backgroundColor);
@@ -251,30 +267,19 @@ void RenderService::requestScreenshot(std::filesystem::path file, long frame) {
 
 SDL_Surface* RenderService::readScreen() {
     device_->flush();
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, screenTarget_);
     SDL_RenderFlush(renderer_);
-    int w = width_, h = height_;
-    if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (window_ && screenTarget_ == nullptr) throw std::runtime_error("the window's picture is only kept on screenshot frames");
+    const int w = width_, h = height_;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (shot == nullptr) throw std::runtime_error(SDL_GetError());
     if (surface_) {
         SDL_BlitSurface(surface_, nullptr, shot, nullptr);
-    } else {
-        // Read the whole output, letterbox bars included.
-        SDL_Rect vp;
-        float sx = 1, sy = 1;
-        SDL_RenderGetViewport(renderer_, &vp);
-        SDL_RenderGetScale(renderer_, &sx, &sy);
-        SDL_RenderSetLogicalSize(renderer_, 0, 0);
-        SDL_RenderSetViewport(renderer_, nullptr);
-        SDL_RenderSetScale(renderer_, 1, 1);
-        const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
-        SDL_RenderSetLogicalSize(renderer_, width_, height_);
-        if (rc != 0) {
-            SDL_FreeSurface(shot);
-            throw std::runtime_error(SDL_GetError());
-        }
+    } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+        SDL_FreeSurface(shot);
+        throw std::runtime_error(SDL_GetError());
     }
+    SDL_SetRenderTarget(renderer_, nullptr);
     return shot;
 }
 

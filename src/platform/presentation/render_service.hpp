@@ -64,6 +64,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless picture
+    SDL_Texture* screenTarget_ = nullptr;  // a window's picture on a screenshot frame
     std::unique_ptr<RenderDevice> device_;
     int width_ = 1280, height_ = 720;
     bool drawEveryFrame_ = false;
