@@ -50,7 +50,10 @@ public:
     void setBounciness(float bounciness);
     // Effectors on this object act only on colliders that have this set.
     bool usedByEffector() const { return usedByEffector_; }
-    void setUsedByEffector(bool used) { usedByEffector_ = used; }
+    void setUsedByEffector(bool used) {
+        usedByEffector_ = used;
+        shapeChanged();
+    }
 
     // The body this collider moves with, nullptr when it is static.
     Rigidbody2D* attachedRigidbody() const;

@@ -29,6 +29,8 @@ PhysicsWorld* gCurrent = nullptr;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr std::uint64_t kBrokenChain = 0;
+// Box2D's own filter is replaced by layer masks, so its group index is free to mark fixtures.
+constexpr int16 kEffectorMark = 1;
 
 b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
@@ -175,6 +177,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
     std::vector<Event> events;
     std::vector<b2Fixture*> found;
     bool collectBodies = false;
+    bool massPending = false;
 
     // ---- pairs ----
 
@@ -269,9 +272,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
     }
 
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        // Fixtures of effector colliders carry a mark, so that other contacts cost no lookup.
+        if (contact->GetFixtureA()->GetFilterData().groupIndex != kEffectorMark &&
+            contact->GetFixtureB()->GetFilterData().groupIndex != kEffectorMark)
+            return;
         Collider* a = colliderOf(contact->GetFixtureA());
         Collider* b = colliderOf(contact->GetFixtureB());
-        if (a == nullptr || b == nullptr || !(a->usedByEffector_ || b->usedByEffector_)) return;
+        if (a == nullptr || b == nullptr) return;
         std::uint32_t i = findPair(a, b);
         if (i != UINT32_MAX && !pairs[i].enabled) {
             contact->SetEnabled(false);
@@ -340,11 +347,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
         return nullptr;
     }
 
+    // Box2D recomputes a body's mass from its fixtures whenever they change.
+    void massChanged(Rigidbody2D& rb) {
+        rb.massDirty_ = true;
+        massPending = true;
+    }
+
     void destroyFixtures(Collider& c) {
         for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
         c.fixtures_.clear();
         c.built_ = false;
-        if (c.body_ != nullptr) c.body_->massDirty_ = true;
+        if (c.body_ != nullptr) massChanged(*c.body_);
     }
 
     void detach(Collider& c) {
@@ -414,6 +427,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
             d.friction = c_.friction_;
             d.restitution = c_.bounciness_;
             d.isSensor = c_.isTrigger_;
+            if (c_.usedByEffector_) d.filter.groupIndex = kEffectorMark;
             d.userData.pointer = reinterpret_cast<std::uintptr_t>(&c_);
             c_.fixtures_.push_back(body_.CreateFixture(&d));
         }
@@ -433,7 +447,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
             target = c.body_->body_;
             toBody = rigidPose(y).inverse() * x.transform().worldMatrix();
             c.stamp_ = chainStamp(&x, &y);
-            c.body_->massDirty_ = true;
+            massChanged(*c.body_);
         } else {
             Affine2 pose = rigidPose(x);
             if (c.ownBody_ == nullptr) {
@@ -459,9 +473,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
 
     // ---- keeping up with transforms ----
 
+    static bool active(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
+
     void syncBody(Rigidbody2D& rb, bool stepping, float dt) {
         b2Body* body = rb.body_;
-        bool want = rb.isActiveAndEnabled() && rb.simulated_;
+        bool want = rb.simulated_ && active(rb);
         if (body->IsEnabled() != want) body->SetEnabled(want);
         GameObject& y = rb.gameObject();
         std::uint64_t s = chainStamp(&y, nullptr);
@@ -489,11 +505,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
     }
 
     void syncCollider(Collider& c) {
-        if (!c.isActiveAndEnabled()) {
+        if (!active(c)) {
             if (c.built_) destroyFixtures(c);
             return;
         }
         GameObject& x = c.gameObject();
+        // A collider on its body's own object moves with the body and has nothing to check.
+        if (c.built_ && !c.shapeDirty_ && c.body_ != nullptr && &c.body_->gameObject() == &x) return;
         if (c.body_ != nullptr) {
             std::uint64_t s = chainStamp(&x, &c.body_->gameObject());
             if (s == kBrokenChain) {
@@ -529,8 +547,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
         }
         for (Rigidbody2D* rb : bodies) syncBody(*rb, stepping, dt);
         for (Collider* c : colliders) syncCollider(*c);
-        for (Rigidbody2D* rb : bodies)
-            if (rb->massDirty_) self.applyMass(*rb);
+        if (massPending) {
+            massPending = false;
+            for (Rigidbody2D* rb : bodies)
+                if (rb->massDirty_) self.applyMass(*rb);
+        }
     }
 
     static void writeBack(Rigidbody2D& rb) {
@@ -716,7 +737,6 @@ void PhysicsWorld::addBody(Rigidbody2D& rb) {
     impl_->bodies.push_back(&rb);
     rb.stamp_ = chainStamp(&o, nullptr);
     rb.scale_ = o.transform().lossyScale();
-    rb.massDirty_ = true;
     applyMass(rb);
     impl_->attachAll = true;
 }
