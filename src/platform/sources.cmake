@@ -15,6 +15,7 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sdl_input_source.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sequence_scheduler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transform.cpp
 )
