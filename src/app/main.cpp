@@ -11,6 +11,7 @@
 #include "platform/build_list.hpp"
 #include "platform/data_folder.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scripted_input_source.hpp"
@@ -34,6 +35,7 @@ fs::path findAssets(const CommandLine& cl, const char* argv0) {
 
 int runHeadless(const CommandLine& cl, const fs::path& assets) {
     Runtime runtime(assets, BuildList::load(assets));
+    installPhysics(runtime);
     std::optional<int> first = cl.scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(cl.scene);
     if (!first) {
         std::cerr << "crease: no scene '" << cl.scene << "' in the build list\n";
