@@ -11,11 +11,13 @@
 #include "platform/build_list.hpp"
 #include "platform/data_folder.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/presentation/presentation.hpp"
 #include "platform/presentation/render_service.hpp"
 #include "platform/scripted_input_source.hpp"
+#include "platform/sdl_input_source.hpp"
 
 namespace {
 
@@ -36,6 +38,7 @@ fs::path findAssets(const CommandLine& cl, const char* argv0) {
 
 int runHeadless(const CommandLine& cl, const fs::path& assets) {
     Runtime runtime(assets, BuildList::load(assets));
+    installPhysics(runtime);
     std::optional<int> first = cl.scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(cl.scene);
     if (!first) {
         std::cerr << "crease: no scene '" << cl.scene << "' in the build list\n";
@@ -71,6 +74,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
 
 int runWindow(const CommandLine& cl, const fs::path& assets) {
     Runtime runtime(assets, BuildList::load(assets));
+    installPhysics(runtime);
     std::optional<int> first = cl.scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(cl.scene);
     if (!first) {
         std::cerr << "crease: no scene '" << cl.scene << "' in the build list\n";
@@ -81,6 +85,9 @@ int runWindow(const CommandLine& cl, const fs::path& assets) {
     options.frames = cl.framesGiven ? cl.frames : 0;
     options.screenshot = cl.screenshot;
     installPresentation(runtime, PresentationBackend::Desktop, options);
+    // The renderer hands pointer events over in stage pixels, so the input source scales
+    // by the stage's size, not the window's.
+    runtime.setInputSource(std::make_unique<SdlInputSource>());
     if (!runtime.loadSceneNow(*first)) return 2;
     return runDesktopGame(runtime, options);
 }

@@ -2,7 +2,6 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/build_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/component.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/data_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/content_loader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/data_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_codec.cpp
@@ -18,6 +17,7 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/runtime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scripted_input_source.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sdl_input_source.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sequence_frame_pool.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sequence_scheduler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transform.cpp
