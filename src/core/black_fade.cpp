@@ -1,6 +1,14 @@
 #include "core/black_fade.hpp"
 
+#include <algorithm>
+
+#include "core/stage_manager.hpp"
+#include "platform/game_object.hpp"
+#include "platform/presentation/animator.hpp"
+#include "platform/presentation/image.hpp"
 #include "platform/process_state.hpp"
+#include "platform/registry.hpp"
+#include "platform/runtime.hpp"
 
 namespace crease {
 
@@ -8,10 +16,73 @@ Ref<Animator> BlackFade::animBlock;
 
 namespace {
 
-const bool initialState = ProcessState::add([] {
-    BlackFade::animBlock = {};
-});
+const bool initialState = ProcessState::add([] { BlackFade::animBlock = {}; });
 
 }  // namespace
+
+void BlackFade::describe(TypeBuilder<BlackFade>& t) {
+    t.field("alpha", &BlackFade::alpha)
+        .field("alphaDistance", &BlackFade::alphaDistance)
+        .field("speed", &BlackFade::speed)
+        .field("StageToLoad", &BlackFade::StageToLoad)
+        .operation("StartFade", &BlackFade::StartFade)
+        .operation("BlockFade", &BlackFade::BlockFade)
+        .operation("LoadScene", &BlackFade::LoadScene)
+        .operation("ReloadScene", &BlackFade::ReloadScene);
+}
+
+void BlackFade::start() {
+    if (auto* a = gameObject().getComponent<Animator>()) animBlock = a;
+}
+
+void BlackFade::BlockFade() { animBlock->SetTrigger("End"); }
+
+void BlackFade::LoadScene() { StageManager::LoadScene(StageToLoad); }
+
+void BlackFade::ReloadScene() { StageManager::LoadScene(runtime().activeSceneIndex()); }
+
+void BlackFade::StartFade(bool fade) {
+    black = &gameObject().requireComponent<Image>();
+    if (fade) startSequence("FadeIn", FadeIn());
+    else startSequence("FadeOut", FadeOut());
+}
+
+// Each step moves a share of the remaining distance, frame time times speed (at most all).
+float BlackFade::step() const { return std::min(runtime().clock().deltaTime() * speed, 1.0f); }
+
+void BlackFade::show() {
+    Color c = black->color;
+    c.a = alpha;
+    black->color = c;
+    black->gameObject().setActive(true);
+}
+
+Sequence BlackFade::FadeIn() {
+    alpha = 1;
+    show();
+    while (alpha > alphaDistance) {
+        co_await waitEndOfFrame();
+        alpha += (0 - alpha) * step();
+        show();
+    }
+    alpha = 0;
+    show();
+}
+
+Sequence BlackFade::FadeOut() {
+    alpha = 0;
+    show();
+    while (alpha < 1 - alphaDistance) {
+        co_await waitEndOfFrame();
+        alpha += (1 - alpha) * step();
+        show();
+    }
+    alpha = 1;
+    show();
+    co_await waitSeconds(0.1f);
+    LoadScene();
+}
+
+CREASE_COMPONENT(BlackFade, "BlackFade");
 
 }  // namespace crease

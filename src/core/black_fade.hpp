@@ -1,17 +1,43 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/component.hpp"
 #include "platform/ref.hpp"
 
 namespace crease {
 
 class Animator;
+class Image;
 
-// The block-fade overlay that closes a stage.
+// A full-screen overlay: fades from black when a scene starts, to black before the next one;
+// with an animation controller it is the block-fade overlay that closes a stage after a death.
 class BlackFade : public Component {
 public:
     // The animation controller of the current scene's block-fade overlay.
     static Ref<Animator> animBlock;
+
+    float alpha = 0;
+    Ref<Image> black;
+    float alphaDistance = 0.05f;
+    float speed = 1;
+    std::int32_t StageToLoad = 0;
+
+    // true: fade from black; false: fade to black, then load StageToLoad.
+    void StartFade(bool fade);
+    // Plays the block-fade overlay's closing animation.
+    static void BlockFade();
+    void LoadScene();
+    void ReloadScene();
+
+    static void describe(TypeBuilder<BlackFade>& t);
+    void start() override;
+
+private:
+    Sequence FadeIn();
+    Sequence FadeOut();
+    void show();
+    float step() const;
 };
 
 }  // namespace crease

@@ -1,6 +1,17 @@
 #include "core/folding_script.hpp"
 
+#include "core/goal_script.hpp"
+#include "core/ground_folding_counter.hpp"
+#include "core/time_manager.hpp"
+#include "mechanisms/slime_launch.hpp"
+#include "platform/clock.hpp"
+#include "platform/errors.hpp"
+#include "platform/presentation/animator.hpp"
+#include "platform/presentation/camera.hpp"
 #include "platform/process_state.hpp"
+#include "platform/registry.hpp"
+#include "platform/runtime.hpp"
+#include "platform/transform.hpp"
 
 namespace crease {
 
@@ -14,6 +25,124 @@ const bool initialState = ProcessState::add([] {
     FoldingScript::isFolding = false;
 });
 
+// Folding by pointer or swipe is refused after victory, while paused and once the
+// launcher's hold timer has claimed the pointer.
+bool foldInputBlocked() {
+    return GoalScript::cleared || TimeManager::paused || !(SlimeLaunch::slimeTime < 0.15f);
+}
+
 }  // namespace
+
+int foldSideOf(SwipeDirection direction) {
+    switch (direction) {
+        case SwipeDirection::Up: return -2;
+        case SwipeDirection::Down: return 2;
+        case SwipeDirection::Left: return 1;
+        case SwipeDirection::Right: return -1;
+    }
+    return 0;
+}
+
+void FoldingScript::describe(TypeBuilder<FoldingScript>& t) {
+    t.field("actionDistance", &FoldingScript::actionDistance)
+        .operation("SetDirectionFold", &FoldingScript::SetDirectionFold)
+        .operation("ShowPaper", &FoldingScript::ShowPaper);
+}
+
+void FoldingScript::awake() {
+    SwipeDetector::OnSwipe.add<&FoldingScript::onSwipe>(this);
+    isFolding = false;
+}
+
+void FoldingScript::onDestroy() { SwipeDetector::OnSwipe.remove<&FoldingScript::onSwipe>(this); }
+
+void FoldingScript::start() {
+    CanUpdate = true;
+    GameObject* fx = runtime().findWithTag("PaperFX");
+    GameObject* paper = fx ? fx->findChild("MaskImage") : nullptr;
+    if (paper == nullptr) throw MissingComponent("no object tagged \"PaperFX\" with a child \"MaskImage\"");
+    Paper = paper;
+    GameObject* camera = runtime().findWithTag("RenderTextureCamera");
+    if (camera == nullptr) throw MissingComponent("no object tagged \"RenderTextureCamera\"");
+    cam = &camera->requireComponent<Camera>();
+}
+
+void FoldingScript::update() {
+    const Input& in = runtime().input();
+    if (in.pointerPressed()) {
+        Vec2 p = in.pointerPosition();
+        MouseStartPosition = {p.x, p.y, 0};
+    }
+    if (foldInputBlocked()) return;
+    int side = 0;
+    if (in.pointerHeld()) {
+        const Vec2 p = in.pointerPosition();
+        const float dx = p.x - MouseStartPosition.x, dy = p.y - MouseStartPosition.y, d = actionDistance;
+        if (dx < -d) side = 1;
+        else if (dx > d) side = -1;
+        else if (dy < -d) side = 2;
+        else if (dy > d) side = -2;
+    } else if (in.buttonPressed("Left")) {
+        side = 1;
+    } else if (in.buttonPressed("Right")) {
+        side = -1;
+    } else if (in.buttonPressed("Up")) {
+        side = -2;
+    } else if (in.buttonPressed("Down")) {
+        side = 2;
+    }
+    if (side != 0) SetDirectionFold(side);
+}
+
+void FoldingScript::onSwipe(SwipeData data) {
+    if (foldInputBlocked()) return;
+    SetDirectionFold(foldSideOf(data.Direction));
+}
+
+void FoldingScript::ShowPaper() { Paper->setActive(true); }
+
+void FoldingScript::SetDirectionFold(int side) {
+    if (!CanUpdate) return;
+    if (side != 1 && side != -1 && side != 2 && side != -2)
+        throw std::invalid_argument("fold side " + std::to_string(side) + " is not 1, -1, 2 or -2");
+    GameObject& paper = Paper.get();
+    Animator& animation = paper.requireComponent<Animator>();
+    cam->Render();
+    ShowPaper();
+    CanUpdate = false;
+    Clock::setTimeScale(0);
+    isFolding = true;
+    animation.SetInteger("Direction", side);
+    fold(side);
+}
+
+void FoldingScript::fold(int side) {
+    const bool horizontal = side == 1 || side == -1;
+    GameObject& sheet = gameObject();
+    // Destroyed pieces stay in the list until the end of the frame; walk by index.
+    for (std::size_t i = 0; i < sheet.childCount(); ++i) {
+        GameObject& piece = sheet.child(i);
+        const bool counter = piece.compareTag("FoldCounter");
+        if (counter) {
+            if (auto* c = piece.getComponentInChildren<GroundFoldingCounter>(true)) c->DownCounter();
+        }
+        Transform& t = piece.transform();
+        Vec3 p = t.localPosition();
+        const bool moves = (side == 1 && p.x > 0) || (side == -1 && p.x < 0) || (side == 2 && p.y > 0) ||
+                           (side == -2 && p.y < 0);
+        if (!moves) continue;
+        if (horizontal) p.x = -p.x;
+        else p.y = -p.y;
+        t.setLocalPosition(p);
+        if (counter) {
+            Vec3 s = t.localScale();
+            if (horizontal) s.x = -s.x;
+            else s.y = -s.y;
+            t.setLocalScale(s);
+        }
+    }
+}
+
+CREASE_COMPONENT(FoldingScript, "FoldingScript");
 
 }  // namespace crease

@@ -1,16 +1,47 @@
 #pragma once
 
+#include "core/swipe_detector.hpp"
 #include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/math_types.hpp"
+#include "platform/ref.hpp"
 
 namespace crease {
 
-// Folds the stage sheet along one of its middle lines.
+class Camera;
+
+// Folds the stage sheet it sits on along one of its middle lines: every direct child on the
+// folded half is mirrored onto the other half while the paper animation plays over the frozen
+// game. Fold side: 1 the right half onto the left, -1 the left onto the right, 2 the upper
+// onto the lower, -2 the lower onto the upper.
 class FoldingScript : public Component {
 public:
     // A fold may start now.
     static bool CanUpdate;
     // A fold animation is running.
     static bool isFolding;
+
+    Ref<GameObject> Paper;  // "MaskImage" under the object tagged "PaperFX"
+    Ref<Camera> cam;        // the camera on the object tagged "RenderTextureCamera"
+    Vec3 MouseStartPosition;
+    float actionDistance = 100;
+
+    // Starts a fold of this side if one may start now.
+    void SetDirectionFold(int side);
+    void ShowPaper();
+
+    static void describe(TypeBuilder<FoldingScript>& t);
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    void onSwipe(SwipeData data);
+    void fold(int side);
 };
+
+// The fold side a swipe asks for.
+int foldSideOf(SwipeDirection direction);
 
 }  // namespace crease

@@ -1,6 +1,13 @@
 #include "core/goal_script.hpp"
 
+#include "core/stage_manager.hpp"
+#include "core/star_system.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/presentation/audio_source.hpp"
+#include "platform/presentation/particle_system.hpp"
 #include "platform/process_state.hpp"
+#include "platform/registry.hpp"
+#include "platform/runtime.hpp"
 
 namespace crease {
 
@@ -8,10 +15,50 @@ bool GoalScript::cleared;
 
 namespace {
 
-const bool initialState = ProcessState::add([] {
-    GoalScript::cleared = false;
-});
+const bool initialState = ProcessState::add([] { GoalScript::cleared = false; });
 
 }  // namespace
+
+void GoalScript::describe(TypeBuilder<GoalScript>& t) {
+    t.field("fx", &GoalScript::fx)
+        .field("resultscreen", &GoalScript::resultscreen)
+        .field("useThisName", &GoalScript::useThisName)
+        .field("nextStageName", &GoalScript::nextStageName)
+        .field("requirementStars", &GoalScript::requirementStars)
+        .operation("Victory", &GoalScript::Victory)
+        .operation("LoadScene", &GoalScript::LoadScene);
+}
+
+void GoalScript::start() {
+    cleared = false;
+    audio_ = &gameObject().requireComponent<AudioSource>();
+}
+
+void GoalScript::onTriggerEnter(Collider& other) {
+    if (!other.gameObject().compareTag("Player") || cleared) return;
+    Victory();
+}
+
+void GoalScript::Victory() {
+    cleared = true;
+    audio_->Play();
+    fx->gameObject().setActive(true);
+    fx->Play();
+    StarSystem::setStarsStage(StarSystem::starPicked, runtime().activeSceneIndex());
+    startSequence("enableResult", enableResult());
+}
+
+Sequence GoalScript::enableResult() {
+    co_await waitSeconds(1);
+    resultscreen->setActive(true);
+}
+
+void GoalScript::LoadScene() {
+    if (!useThisName) StageManager::NextScene();
+    else if (StarSystem::GetStarsTotalStatic() < requirementStars) StageManager::LoadSceneByName("MainMenu");
+    else StageManager::LoadSceneByName(nextStageName);
+}
+
+CREASE_COMPONENT(GoalScript, "GoalScript");
 
 }  // namespace crease

@@ -1,0 +1,23 @@
+#include "core/spike.hpp"
+
+#include "core/goal_script.hpp"
+#include "core/slime_player_behaviour.hpp"
+#include "platform/clock.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/registry.hpp"
+#include "platform/transform.hpp"
+
+namespace crease {
+
+void Spike::onTriggerEnter(Collider& other) {
+    if (!other.gameObject().compareTag("Player") || GoalScript::cleared) return;
+    auto& slime = other.gameObject().requireComponent<SlimePlayerBehaviour>();
+    const Vec3 p = transform().position();
+    const Vec2 hit = other.closestPoint({p.x, p.y});
+    slime.DeadState({hit.x, hit.y, 0});
+    Clock::setTimeScale(1);
+}
+
+CREASE_COMPONENT(Spike, "Spike");
+
+}  // namespace crease

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/component.hpp"
+
+namespace crease {
+
+// Kills the slime that touches it, until the stage is cleared.
+class Spike : public Component {
+public:
+    static void describe(TypeBuilder<Spike>&) {}
+    void onTriggerEnter(Collider& other) override;
+};
+
+}  // namespace crease

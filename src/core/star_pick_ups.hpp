@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/content_loader.hpp"
+
+namespace crease {
+
+// A star: the slime takes it by touching it, and a copy of its sound plays a little higher
+// for each star of the attempt.
+class StarPickUps : public Component {
+public:
+    Template sfx;
+
+    static void describe(TypeBuilder<StarPickUps>& t);
+    void onTriggerEnter(Collider& other) override;
+};
+
+}  // namespace crease

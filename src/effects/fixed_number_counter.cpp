@@ -1,0 +1,20 @@
+#include "effects/fixed_number_counter.hpp"
+
+#include "platform/game_object.hpp"
+#include "platform/registry.hpp"
+#include "platform/transform.hpp"
+
+namespace crease {
+
+void FixedNumberCounter::start() { normalScale = transform().localScale(); }
+
+void FixedNumberCounter::update() {
+    const GameObject* parent = gameObject().parent();
+    if (parent == nullptr) return;
+    const Vec3 p = parent->transform().localScale();
+    transform().setLocalScale({p.x * normalScale.x, p.y * normalScale.y, p.z * normalScale.z});
+}
+
+CREASE_COMPONENT(FixedNumberCounter, "FixedNumberCounter");
+
+}  // namespace crease
