@@ -38,4 +38,5 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/world_label.cpp
 )
