@@ -5,6 +5,7 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/folding_script.cpp
     ${CMAKE_CURRENT_LIST_DIR}/goal_script.cpp
     ${CMAKE_CURRENT_LIST_DIR}/paper_fold_image.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pause_menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ground_folding_counter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/slime_player_behaviour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/spike.cpp

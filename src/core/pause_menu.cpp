@@ -1,0 +1,31 @@
+#include "core/pause_menu.hpp"
+
+#include "core/time_manager.hpp"
+#include "platform/registry.hpp"
+#include "platform/runtime.hpp"
+
+namespace crease {
+
+void PauseMenu::describe(TypeBuilder<PauseMenu>& t) {
+    t.field("panel", &PauseMenu::panel).operation("Open", &PauseMenu::Open).operation("Close", &PauseMenu::Close);
+}
+
+void PauseMenu::Open() {
+    TimeManager::PausedStatic(true);
+    panel->setActive(true);
+}
+
+void PauseMenu::Close() {
+    panel->setActive(false);
+    TimeManager::PausedStatic(false);
+}
+
+void PauseMenu::update() {
+    if (!runtime().input().keyPressed("escape")) return;
+    if (panel->activeSelf()) Close();
+    else Open();
+}
+
+CREASE_COMPONENT(PauseMenu, "PauseMenu");
+
+}  // namespace crease

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/ref.hpp"
+
+namespace crease {
+
+// The stage's pause panel: Escape or the pause button opens it and pauses the game; Escape
+// again or its resume button closes it.
+class PauseMenu : public Component {
+public:
+    Ref<GameObject> panel;
+
+    void Open();
+    void Close();
+
+    static void describe(TypeBuilder<PauseMenu>& t);
+    void update() override;
+};
+
+}  // namespace crease

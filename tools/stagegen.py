@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Writes the stage scenes of assets/scenes/ from the compact layouts in tools/stages/*.py.
+
+A layout is a dict: name, title, slime (x, y), goal (x, y), and pieces, a list of
+  ("block", x, y, w, h[, rotation])             ground the slime rolls on
+  ("counter", x, y, w, h, folds[, rotation])    ground that lasts `folds` folds
+  ("spike", x, y[, rotation])                   kills the slime
+  ("star", x, y)
+Every piece is a direct child of the sheet, so folds mirror it. The goal is a piece too unless
+"goalFixed" is set; the slime never is. Run: python3 tools/stagegen.py
+"""
+import importlib.util
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+
+def rectangle(w, h):
+    return [[-w / 2, -h / 2], [-w / 2, h / 2], [w / 2, h / 2], [w / 2, -h / 2]]
+
+
+def block(name, x, y, w, h, rotation=0, shape="shapes/ground.json"):
+    return {"name": name, "position": [x, y], "rotation": rotation, "components": [
+        {"type": "BoxCollider", "size": [w, h], "friction": 0.8},
+        {"type": "SpriteShapeController", "spriteShape": shape, "closed": True, "points": rectangle(w, h), "sortingOrder": 1}]}
+
+
+def piece(index, p):
+    kind = p[0]
+    if kind == "block":
+        return block(f"Block {index}", *p[1:])
+    if kind == "counter":
+        x, y, w, h, folds = p[1:6]
+        rotation = p[6] if len(p) > 6 else 0
+        o = block(f"Counter {index}", x, y, w, h, rotation, "shapes/counter_ground.json")
+        o["tag"] = "FoldCounter"
+        o["children"] = [{"template": "templates/counter_label.json", "components": [
+            {"type": "GroundFoldingCounter", "Counter": folds}, {"type": "Text", "text": str(folds)}]}]
+        return o
+    if kind == "spike":
+        return {"name": f"Spike {index}", "template": "templates/spike.json", "position": [p[1], p[2]],
+                "rotation": p[3] if len(p) > 3 else 0}
+    if kind == "star":
+        return {"name": f"Star {index}", "template": "templates/star.json", "position": [p[1], p[2]]}
+    raise ValueError(f"unknown piece {kind}")
+
+
+def scene(layout):
+    pieces = [piece(i, p) for i, p in enumerate(layout["pieces"])]
+    goal = {"name": "Goal", "template": "templates/goal.json", "position": list(layout["goal"])}
+    if not layout.get("goalFixed"):
+        pieces.append(goal)
+    objects = [{"template": "templates/stage_frame.json"},
+               {"name": "Sheet", "components": [{"type": "FoldingScript"}], "children": pieces},
+               {"name": "Slime", "template": "templates/slime.json", "position": list(layout["slime"])},
+               {"name": "Title", "components": [{"type": "Canvas", "sortingOrder": 55}], "children": [
+                   {"name": "Text", "position": [40, -30], "components": [
+                       {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [900, 60]},
+                       {"type": "Text", "fontSize": 36, "color": "#5a5148", "text": layout["title"]}]}]}]
+    if layout.get("goalFixed"):
+        objects.append(goal)
+    return {"objects": objects}
+
+
+def main():
+    for source in sorted((ROOT / "tools" / "stages").glob("*.py")):
+        spec = importlib.util.spec_from_file_location(source.stem, source)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        for layout in module.STAGES:
+            out = ROOT / "assets" / "scenes" / f"{layout['name']}.json"
+            out.write_text(json.dumps(scene(layout), indent=1) + "\n")
+            print(out.relative_to(ROOT))
+
+
+if __name__ == "__main__":
+    main()
