@@ -1,0 +1,191 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/folding_script.hpp"
+#include "core/goal_script.hpp"
+#include "core/ground_folding_counter.hpp"
+#include "core/swipe_detector.hpp"
+#include "core/time_manager.hpp"
+#include "mechanisms/slime_launch.hpp"
+#include "platform/clock.hpp"
+#include "platform/errors.hpp"
+#include "platform/presentation/label.hpp"
+#include "platform/transform.hpp"
+#include "stage_fixture.hpp"
+
+namespace crease::test {
+namespace {
+
+class Folding : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        load("Fold");
+        sheet = &find("/Sheet").requireComponent<FoldingScript>();
+    }
+    Vec2 at(const char* piece) {
+        Vec3 p = find(piece).transform().localPosition();
+        return {p.x, p.y};
+    }
+    // Lets the paper animation run out on real time.
+    void finishFold() { frames(40); }
+    GameObject& paper() { return find("/Stage/PaperFX/MaskImage"); }
+
+    FoldingScript* sheet = nullptr;
+};
+
+TEST_F(Folding, EachSideMirrorsThePiecesOfItsHalf) {
+    struct Case {
+        int side;
+        Vec2 a, b, onVertical, onHorizontal;
+    };
+    const Case cases[] = {
+        {1, {-3, 2}, {-3, 2}, {0, 1}, {-2, 0}},
+        {-1, {3, 2}, {3, 2}, {0, 1}, {2, 0}},
+        {2, {3, -2}, {-3, -2}, {0, -1}, {2, 0}},
+        {-2, {3, 2}, {-3, 2}, {0, 1}, {2, 0}},
+    };
+    for (const Case& c : cases) {
+        runtime->loadScene("Fold");
+        frames(2);  // loaded at the end of the first, started in the second
+        sheet = &find("/Sheet").requireComponent<FoldingScript>();
+        sheet->SetDirectionFold(c.side);
+        EXPECT_EQ(at("/Sheet/A"), c.a) << c.side;
+        EXPECT_EQ(at("/Sheet/B"), c.b) << c.side;
+        EXPECT_EQ(at("/Sheet/OnVertical"), c.onVertical) << c.side;
+        EXPECT_EQ(at("/Sheet/OnHorizontal"), c.onHorizontal) << c.side;
+        finishFold();
+    }
+    EXPECT_EQ(Log::errorCount(), 0) << (logLines.empty() ? "" : logLines[0]);
+}
+
+TEST_F(Folding, AFoldFreezesTheGameUntilThePaperAnimationEnds) {
+    sheet->SetDirectionFold(1);
+    EXPECT_FALSE(FoldingScript::CanUpdate);
+    EXPECT_TRUE(FoldingScript::isFolding);
+    EXPECT_EQ(Clock::timeScale(), 0);
+    EXPECT_TRUE(paper().activeSelf());
+    sheet->SetDirectionFold(-1);  // refused while folding
+    EXPECT_EQ(at("/Sheet/B"), (Vec2{-3, 2}));
+    frames(20);
+    EXPECT_TRUE(FoldingScript::isFolding);
+    finishFold();
+    EXPECT_TRUE(FoldingScript::CanUpdate);
+    EXPECT_FALSE(FoldingScript::isFolding);
+    EXPECT_EQ(Clock::timeScale(), 1);
+    EXPECT_FALSE(paper().activeSelf());
+    // The same side again moves nothing: no piece is left on the right half.
+    sheet->SetDirectionFold(1);
+    EXPECT_EQ(at("/Sheet/A"), (Vec2{-3, 2}));
+    finishFold();
+    sheet->SetDirectionFold(-1);  // gathers everything on the right half
+    EXPECT_EQ(at("/Sheet/A"), (Vec2{3, 2}));
+    EXPECT_EQ(at("/Sheet/B"), (Vec2{3, 2}));
+}
+
+TEST_F(Folding, CounterPiecesCountEveryFoldMirrorAndVanish) {
+    GameObject& counter = find("/Sheet/Counter");
+    Ref<GameObject> counterRef = counter;
+    auto& label = find("/Sheet/Counter/Counter").requireComponent<Label>();
+    EXPECT_EQ(label.text(), "2");
+    sheet->SetDirectionFold(-2);  // does not move it, still counts
+    EXPECT_EQ(label.text(), "1");
+    EXPECT_EQ(counter.transform().localScale().y, 1);
+    finishFold();
+    sheet->SetDirectionFold(1);
+    EXPECT_EQ(label.text(), "0");
+    EXPECT_EQ(counter.transform().localScale().x, -1);
+    frames(1);
+    EXPECT_FALSE(counterRef.alive());
+}
+
+TEST_F(Folding, NumberUnderAMirroredCounterStaysReadable) {
+    sheet->SetDirectionFold(1);
+    frames(1);
+    const GameObject& number = find("/Sheet/Counter/Counter");
+    EXPECT_GT(number.transform().lossyScale().x, 0);
+}
+
+TEST_F(Folding, DragsAndButtonsFoldUnlessTheStageForbidsIt) {
+    auto drag = [&](Vec2 to) {
+        input->then([](Input& in) {
+            in.movePointer({600, 300});
+            in.pressPointer();
+        });
+        frames(1);
+        input->then([to](Input& in) { in.movePointer(to); });
+        frames(1);
+        input->then([](Input& in) { in.releasePointer(); });
+        frames(1);
+    };
+    drag({600 - 100, 300});  // exactly the distance: no fold
+    EXPECT_TRUE(FoldingScript::CanUpdate);
+    drag({600 - 101, 300});
+    EXPECT_FALSE(FoldingScript::CanUpdate);
+    EXPECT_EQ(at("/Sheet/A"), (Vec2{-3, 2}));
+    finishFold();
+
+    // Buttons are ignored while the pointer is held.
+    input->then([](Input& in) {
+        in.pressPointer();
+        in.pressButton("Down");
+    });
+    frames(1);
+    EXPECT_TRUE(FoldingScript::CanUpdate);
+    input->then([](Input& in) {
+        in.releasePointer();
+        in.releaseButton("Down");
+    });
+    frames(1);
+
+    struct Block {
+        const char* why;
+        std::function<void()> set, clear;
+    };
+    const Block blocks[] = {
+        {"cleared", [] { GoalScript::cleared = true; }, [] { GoalScript::cleared = false; }},
+        {"paused", [] { TimeManager::paused = true; }, [] { TimeManager::paused = false; }},
+        {"launcher held", [] { SlimeLaunch::slimeTime = 0.15f; }, [] { SlimeLaunch::slimeTime = 0; }},
+    };
+    for (const Block& b : blocks) {
+        b.set();
+        input->then([](Input& in) { in.pressButton("Down"); });
+        frames(1);
+        input->then([](Input& in) { in.releaseButton("Down"); });
+        SwipeDetector::OnSwipe.raise({{0, 0}, {0, 100}, SwipeDirection::Down});
+        EXPECT_TRUE(FoldingScript::CanUpdate) << b.why;
+        drag({600, 300 + 150});
+        EXPECT_TRUE(FoldingScript::CanUpdate) << b.why;
+        b.clear();
+    }
+}
+
+TEST_F(Folding, PressDuringPauseStillRecordsTheStartAndSwipeButtonIgnoresTheChecks) {
+    TimeManager::paused = true;
+    input->then([](Input& in) {
+        in.movePointer({321, 123});
+        in.pressPointer();
+    });
+    frames(1);
+    EXPECT_EQ(sheet->MouseStartPosition, (Vec3{321, 123, 0}));
+    find("/Helper").setActive(true);
+    SwipeDetector::OnSwipe.raise({{0, 0}, {-100, 0}, SwipeDirection::Left});
+    EXPECT_FALSE(FoldingScript::CanUpdate);
+    EXPECT_EQ(at("/Sheet/A"), (Vec2{-3, 2}));
+}
+
+TEST_F(Folding, TheFoldNeedsThePaperAndItsCameraAndAKnownSide) {
+    find("/Stage/PaperFX").setTag("Untagged");
+    auto& lonely = object("Second Sheet").addComponent<FoldingScript>();
+    logLines.clear();
+    frames(1);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], ::testing::HasSubstr("PaperFX"));
+    EXPECT_THROW(lonely.SetDirectionFold(1), MissingReference);
+    EXPECT_THROW(sheet->SetDirectionFold(5), std::invalid_argument);
+    EXPECT_TRUE(FoldingScript::CanUpdate);
+    EXPECT_EQ(Clock::timeScale(), 1);
+}
+
+}  // namespace
+}  // namespace crease::test
