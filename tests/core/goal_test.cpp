@@ -1,0 +1,152 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/black_fade.hpp"
+#include "core/camera_shake.hpp"
+#include "core/folding_script.hpp"
+#include "core/goal_script.hpp"
+#include "core/slime_player_behaviour.hpp"
+#include "core/spike.hpp"
+#include "platform/physics/collider.hpp"
+#include "core/star_system.hpp"
+#include "platform/clock.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/presentation/animator.hpp"
+#include "platform/presentation/audio_source.hpp"
+#include "platform/presentation/sprite_renderer.hpp"
+#include "platform/transform.hpp"
+#include "stage_fixture.hpp"
+
+namespace crease::test {
+namespace {
+
+// A flat floor: the slime at the left, three stars, the goal, then a spike.
+class Goal : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        load("Goal");
+        frames(1);
+        body = &find("/Slime").requireComponent<Rigidbody2D>();
+    }
+    void roll(float speed) { body->setVelocity({speed, 0}); }
+    // Frames until the condition holds, at most `limit`.
+    template <class F>
+    bool within(int limit, F done) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+    std::vector<float> starSoundPitches() {
+        std::vector<float> pitches;
+        for (const auto& r : runtime->activeScene().roots())
+            if (r->name() == "Star Sound") pitches.push_back(r->requireComponent<AudioSource>().pitch);
+        return pitches;
+    }
+
+    Rigidbody2D* body = nullptr;
+};
+
+TEST_F(Goal, StarsThenVictoryRecordTheBestAndShowTheResultAfterASecond) {
+    const int stage = runtime->activeSceneIndex();
+    StarSystem::StagesStars[stage] = 1;
+    roll(4);
+    std::vector<float> pitches;  // each star's sound, as it appears
+    ASSERT_TRUE(within(300, [&] {
+        for (float p : starSoundPitches())
+            if (std::find(pitches.begin(), pitches.end(), p) == pitches.end()) pitches.push_back(p);
+        return GoalScript::cleared;
+    }));
+    EXPECT_EQ(StarSystem::starPicked, 3);
+    EXPECT_THAT(pitches, ::testing::ElementsAre(::testing::FloatEq(1.2f), ::testing::FloatEq(1.4f),
+                                                           ::testing::FloatEq(1.6f)));
+    EXPECT_EQ(StarSystem::StagesStars[stage], 3);
+    EXPECT_TRUE(fileExists("/starsData.dat"));
+    EXPECT_TRUE(find("/Sheet/Goal/Confetti").activeSelf());
+    GameObject& result = find("/Sheet/Goal/Result");
+    frames(50);
+    EXPECT_FALSE(result.activeSelf());
+    frames(15);
+    EXPECT_TRUE(result.activeSelf());
+    frames(60);  // the result card shows one mark per star
+    for (const char* mark : {"Mark 0/Star", "Mark 1/Star", "Mark 2/Star"})
+        EXPECT_TRUE(find((std::string("/Sheet/Goal/Result/Card/") + mark).c_str()).activeSelf()) << mark;
+}
+
+TEST_F(Goal, NoImprovementWritesNothingAndASecondTouchIsNoSecondVictory) {
+    find("/Sheet/Star 1").destroy();
+    find("/Sheet/Star 2").destroy();
+    find("/Sheet/Star 3").destroy();
+    StarSystem::StagesStars[runtime->activeSceneIndex()] = 0;
+    roll(4);
+    ASSERT_TRUE(within(300, [] { return GoalScript::cleared; }));
+    EXPECT_FALSE(fileExists("/starsData.dat"));  // 0 stars do not beat 0
+    auto& goal = find("/Sheet/Goal").requireComponent<GoalScript>();
+    goal.onTriggerEnter(find("/Slime").requireComponent<Collider>());
+    frames(1);
+    EXPECT_EQ(Log::errorCount(), 0);
+}
+
+TEST_F(Goal, ResultButtonLeadsOnByIndexOrByNameWithEnoughStars) {
+    auto& goal = find("/Sheet/Goal").requireComponent<GoalScript>();
+    goal.LoadScene();
+    frames(1);
+    EXPECT_EQ(runtime->activeSceneName(), "Goal");  // no scene after the last: logged, stays
+    goal.useThisName = true;
+    goal.nextStageName = "Fold";
+    goal.requirementStars = 2;
+    StarSystem::StagesStars[3] = 1;
+    goal.LoadScene();
+    frames(1);
+    EXPECT_EQ(runtime->activeSceneName(), "MainMenu");
+    load("Goal");
+    auto& again = find("/Sheet/Goal").requireComponent<GoalScript>();
+    again.useThisName = true;
+    again.nextStageName = "Fold";
+    again.requirementStars = 2;
+    StarSystem::StagesStars[4] = 1;
+    again.LoadScene();
+    frames(1);
+    EXPECT_EQ(runtime->activeSceneName(), "Fold");
+}
+
+TEST_F(Goal, SpikeKillsFreezesShakesAndReloadsTheStage) {
+    for (const char* n : {"Star 1", "Star 2", "Star 3", "Goal"}) find((std::string("/Sheet/") + n).c_str()).destroy();
+    Ref<GameObject> oldSlime = find("/Slime");
+    Clock::setTimeScale(1);
+    roll(6);
+    auto& slime = oldSlime->requireComponent<SlimePlayerBehaviour>();
+    ASSERT_TRUE(within(200, [&] { return !FoldingScript::CanUpdate; }));
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_EQ(body->velocity(), (Vec2{0, 0}));
+    EXPECT_FALSE(slime.Face->enabled());
+    EXPECT_FALSE(slime.Slime->enabled());
+    EXPECT_EQ(slime.spriteFace->sprite, slime.deadFace);
+    EXPECT_TRUE(slime.Hit->activeSelf());
+    EXPECT_NEAR(slime.Hit->transform().position().x, 4 - 0.42f, 0.3f);
+    EXPECT_TRUE(CameraShake::cam->isRunning);
+    // 0.2 s later the block fade closes the stage, and its animation reloads it.
+    ASSERT_TRUE(within(120, [&] { return !oldSlime.alive(); }));
+    EXPECT_EQ(runtime->activeSceneName(), "Goal");
+    frames(2);
+    EXPECT_TRUE(FoldingScript::CanUpdate);
+    EXPECT_EQ(Log::errorCount(), 0) << (logLines.empty() ? "" : logLines[0]);
+}
+
+TEST_F(Goal, SpikeAfterVictoryDoesNothingAndADeathWhileFrozenRestartsTheClock) {
+    GoalScript::cleared = true;
+    auto& spike = find("/Sheet/Spike");
+    auto& slimeCollider = find("/Slime").requireComponent<Collider>();
+    spike.requireComponent<Spike>().onTriggerEnter(slimeCollider);
+    EXPECT_TRUE(FoldingScript::CanUpdate);
+    GoalScript::cleared = false;
+    Clock::setTimeScale(0);
+    spike.requireComponent<Spike>().onTriggerEnter(slimeCollider);
+    EXPECT_EQ(Clock::timeScale(), 1);
+    EXPECT_FALSE(FoldingScript::CanUpdate);
+}
+
+}  // namespace
+}  // namespace crease::test
