@@ -126,7 +126,7 @@ TEST_F(Selection, AButtonIsNeededOnlyByARuleThatIsSet) {
 
     object("Starred").addComponent<UnlockerStage>().Stars = 3;
     frames(1);
-    EXPECT_TRUE(logged("UnlockerStage")) << (logLines.empty() ? "" : logLines.back());
+    EXPECT_TRUE(logged("UnlockerStage on 'Starred' failed in start"));
 }
 
 TEST_F(Selection, AWatchedChapterOpensItsButtonAlsoAfterARestart) {
