@@ -1,15 +1,24 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/checked_array.hpp"
 #include "platform/component.hpp"
 
 namespace crease {
 
-// Opens a chapter's story the first time in a run.
+// On a chapter's button: the first time the chapter is opened in a run, its story comes first.
 class FirstLookStory : public Component {
 public:
     // Chapter story scene already opened in this run, by chapter number.
     static CheckedArray<bool, 20> isWatched;
+
+    std::int32_t sceneIndex = 0;  // build index of the story scene
+
+    // Loads the story scene unless the chapter's story was already opened in this run.
+    void firstLook(int chapter);
+
+    static void describe(TypeBuilder<FirstLookStory>& t);
 };
 
 }  // namespace crease

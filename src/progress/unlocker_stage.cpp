@@ -1,6 +1,10 @@
 #include "progress/unlocker_stage.hpp"
 
+#include "core/star_system.hpp"
+#include "platform/game_object.hpp"
 #include "platform/process_state.hpp"
+#include "platform/registry.hpp"
+#include "progress/save_manager.hpp"
 
 namespace crease {
 
@@ -13,5 +17,37 @@ const bool initialState = ProcessState::add([] {
 });
 
 }  // namespace
+
+void UnlockerStage::UnlockByStars(int quantity) {
+    if (quantity <= 0) return;
+    button->interactable = StarSystem::TotalStars >= quantity;
+}
+
+void UnlockerStage::UnlockByStory(int story) {
+    if (story <= 0) return;
+    button->interactable = isWatched[story];
+}
+
+void UnlockerStage::ChapterWatchedStatic(int watched) {
+    isWatched[watched] = true;
+    SaveManager::SaveStars();
+}
+
+void UnlockerStage::start() {
+    // An object without a button fails only when a rule needs it.
+    button = gameObject().getComponent<Button>();
+    UnlockByStars(Stars);
+    UnlockByStory(Chapter);
+}
+
+void UnlockerStage::describe(TypeBuilder<UnlockerStage>& t) {
+    t.field("Stars", &UnlockerStage::Stars)
+        .field("Chapter", &UnlockerStage::Chapter)
+        .operation("UnlockByStars", &UnlockerStage::UnlockByStars)
+        .operation("UnlockByStory", &UnlockerStage::UnlockByStory)
+        .operation("ChapterWatched", &UnlockerStage::ChapterWatched);
+}
+
+CREASE_COMPONENT(UnlockerStage, "UnlockerStage");
 
 }  // namespace crease

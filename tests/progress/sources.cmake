@@ -6,4 +6,5 @@ target_sources(crease_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/save_manager_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_records_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_samples.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/stage_selection_test.cpp
 )
