@@ -38,6 +38,9 @@ void Parabola::simulatePath() {
     points_[0] = origin;
     Vec3 v = launcher.getDirection();
     _hitObject.reset();
+    // After a bounce the circle rests on the surface it bounced off; casting from a hair
+    // outside it keeps the next segment from touching that surface again at once.
+    Vec2 lift;
 
     for (std::size_t i = 1; i < points_.size(); ++i) {
         const float speed = v.length();
@@ -45,7 +48,8 @@ void Parabola::simulatePath() {
         v.x += dt * g.x * k;
         v.y += dt * g.y * k;
         const Vec2 from = points_[i - 1].xy();
-        const auto hit = world.circleCast(from, kCastRadius, v.xy(), segmentScale, layersHit);
+        const auto hit = world.circleCast(from + lift, kCastRadius, v.xy(), segmentScale, layersHit);
+        lift = {};
         if (hit) {
             _hitObject = hit->collider;
             const float d = hit->distance;
@@ -62,6 +66,7 @@ void Parabola::simulatePath() {
             const float vn = v.x * n.x + v.y * n.y;
             v.x -= 2 * vn * n.x;
             v.y -= 2 * vn * n.y;
+            lift = n * kSurfaceSkin;
         } else {
             points_[i] = Vec3(from + v.xy() * dt, origin.z);
         }

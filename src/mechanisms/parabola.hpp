@@ -19,6 +19,7 @@ class SlimeLaunch;
 class Parabola : public Component {
 public:
     static constexpr float kCastRadius = 0.5f;
+    static constexpr float kSurfaceSkin = 0.05f;
 
     Ref<LineRenderer> sightLine;
     Ref<SlimeLaunch> playerFire;

@@ -1,0 +1,4 @@
+target_sources(crease_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/launcher_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_test.cpp
+)
