@@ -1,6 +1,14 @@
 #include "mechanisms/slime_launch.hpp"
 
+#include <string>
+
+#include "mechanisms/parabola.hpp"
+#include "platform/log.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/presentation/camera.hpp"
 #include "platform/process_state.hpp"
+#include "platform/registry.hpp"
+#include "platform/runtime.hpp"
 
 namespace crease {
 
@@ -13,5 +21,49 @@ const bool initialState = ProcessState::add([] {
 });
 
 }  // namespace
+
+void SlimeLaunch::describe(TypeBuilder<SlimeLaunch>& t) {
+    t.field("slime", &SlimeLaunch::slime)
+        .field("Force", &SlimeLaunch::Force)
+        .field("SlimeGravity", &SlimeLaunch::SlimeGravity)
+        .field("slimeMass", &SlimeLaunch::slimeMass)
+        .field("parabola", &SlimeLaunch::parabola)
+        .field("canShoot", &SlimeLaunch::canShoot)
+        .operation("Launch", &SlimeLaunch::Launch);
+}
+
+void SlimeLaunch::start() { cam = Camera::requireMain(); }
+
+Vec3 SlimeLaunch::getDirection() const { return Vec3(directionShoot.normalized() * Force); }
+
+void SlimeLaunch::update() {
+    const Input& in = runtime().input();
+    parabola->gameObject().setActive(in.pointerHeld() && canShoot);
+    if (!canShoot) return;
+    if (in.pointerHeld()) {
+        slimeTime += runtime().clock().deltaTime();
+        const Vec3 p = cam->screenToWorldPoint(Vec3(in.pointerPosition()));
+        directionShoot = p.xy() - transform().position().xy();
+        parabola->simulatePath();
+    }
+    if (in.pointerReleased()) {
+        slimeTime = 0;
+        Launch();
+    }
+}
+
+void SlimeLaunch::Launch() {
+    GameObject& copy = runtime().instantiate(slime, &gameObject());
+    copy.setParent(nullptr, true);
+    auto& body = copy.requireComponent<Rigidbody2D>();
+    const Vec3 v = getDirection();
+    body.setVelocity(v.xy());
+    body.setGravityScale(SlimeGravity);
+    body.setMass(slimeMass);
+    const Vec2 now = body.velocity();
+    Log::line("(" + std::to_string(now.x) + ", " + std::to_string(now.y) + ")");
+}
+
+CREASE_COMPONENT(SlimeLaunch, "SlimeLaunch");
 
 }  // namespace crease

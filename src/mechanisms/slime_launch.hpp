@@ -1,14 +1,43 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/content_loader.hpp"
+#include "platform/scene.hpp"
+#include "platform/math_types.hpp"
+#include "platform/ref.hpp"
 
 namespace crease {
 
-// The slime launcher.
+class Camera;
+class Parabola;
+
+// The slime launcher: while the primary button is held it aims at the pointer and shows the
+// preview; on release it launches a copy of `slime` towards where it last aimed.
 class SlimeLaunch : public Component {
 public:
-    // Game time the primary button has been held over a launcher that can shoot.
+    // Game time the primary button has been held over a launcher that can shoot; the fold
+    // refuses to start from 0.15 s on.
     static float slimeTime;
+
+    Template slime;
+    float Force = 5;
+    float SlimeGravity = 2;
+    float slimeMass = 1;
+    // Pointer world position minus launcher position, not normalised.
+    Vec2 directionShoot;
+    Ref<Camera> cam;
+    Ref<Parabola> parabola;
+    bool canShoot = false;
+
+    // The aim at length Force (zero for a zero aim): the launch velocity.
+    Vec3 getDirection() const;
+    float getForce() const { return Force; }
+    float getSlimeGravity() const { return SlimeGravity; }
+    void Launch();
+
+    static void describe(TypeBuilder<SlimeLaunch>& t);
+    void start() override;
+    void update() override;
 };
 
 }  // namespace crease

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/math_types.hpp"
+#include "platform/physics/layer_mask.hpp"
+#include "platform/ref.hpp"
+
+namespace crease {
+
+class Collider;
+class LineRenderer;
+class SlimeLaunch;
+
+// The launcher's preview: the path a launched slime would take, as a chain of straight
+// segments of equal length that bounce off the colliders in `layersHit`.
+class Parabola : public Component {
+public:
+    static constexpr float kCastRadius = 0.5f;
+    static constexpr float kSurfaceSkin = 0.05f;
+
+    Ref<LineRenderer> sightLine;
+    Ref<SlimeLaunch> playerFire;
+    std::int32_t segmentCount = 20;
+    float segmentScale = 1;
+    LayerMask layersHit;
+
+    // Recomputes the whole path from the launcher's position and aim into `sightLine`.
+    void simulatePath();
+    // What the last bouncing segment of the latest path touched; empty if nothing.
+    const Ref<Collider>& hitObject() const { return _hitObject; }
+
+    static void describe(TypeBuilder<Parabola>& t);
+
+private:
+    Ref<Collider> _hitObject;
+    std::vector<Vec3> points_;
+};
+
+}  // namespace crease

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/content_loader.hpp"
+#include "platform/scene.hpp"
+
+namespace crease {
+
+// On a launched slime: it bursts on its first enabled contact, leaving the splash `fx`.
+class SlimeLaunchBehaviour : public Component {
+public:
+    Template fx;
+
+    // Leaves the splash where the slime is and destroys the slime.
+    void DestroySlime();
+
+    static void describe(TypeBuilder<SlimeLaunchBehaviour>& t);
+    void onCollisionEnter(const Collision& collision) override;
+};
+
+}  // namespace crease
