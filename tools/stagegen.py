@@ -7,7 +7,8 @@ A layout is a dict: name, title, slime (x, y), goal (x, y), and pieces, a list o
   ("spike", x, y[, rotation])                   kills the slime
   ("star", x, y)
 Every piece is a direct child of the sheet, so folds mirror it. The goal is a piece too unless
-"goalFixed" is set; the slime never is. Run: python3 tools/stagegen.py
+"goalFixed" is set; the slime never is. "next": a scene name makes the goal's result screen
+load that scene instead of the next one by build index. Run: python3 tools/stagegen.py
 """
 import importlib.util
 import json
@@ -49,6 +50,9 @@ def piece(index, p):
 def scene(layout):
     pieces = [piece(i, p) for i, p in enumerate(layout["pieces"])]
     goal = {"name": "Goal", "template": "templates/goal.json", "position": list(layout["goal"])}
+    if layout.get("next"):
+        goal["components"] = [{"type": "GoalScript", "useThisName": True, "nextStageName": layout["next"],
+                               "requirementStars": 0}]
     if not layout.get("goalFixed"):
         pieces.append(goal)
     objects = [{"template": "templates/stage_frame.json"},
