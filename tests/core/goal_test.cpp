@@ -148,5 +148,12 @@ TEST_F(Goal, SpikeAfterVictoryDoesNothingAndADeathWhileFrozenRestartsTheClock) {
     EXPECT_FALSE(FoldingScript::CanUpdate);
 }
 
+TEST_F(Goal, FallingOffTheSheetIsADeath) {
+    find("/Sheet/Floor").destroy();
+    ASSERT_TRUE(within(200, [] { return !FoldingScript::CanUpdate; }));
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_LT(body->position().y, -7);
+}
+
 }  // namespace
 }  // namespace crease::test
