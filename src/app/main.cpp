@@ -36,14 +36,18 @@ fs::path findAssets(const CommandLine& cl, const char* argv0) {
     return CREASE_SOURCE_ASSETS;
 }
 
+// The scene to start in: --scene by index or name, else the main menu.
+std::optional<int> firstScene(const CommandLine& cl, const Runtime& runtime) {
+    std::optional<int> first = cl.scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(cl.scene);
+    if (!first) std::cerr << "crease: no scene '" << cl.scene << "' in the build list\n";
+    return first;
+}
+
 int runHeadless(const CommandLine& cl, const fs::path& assets) {
     Runtime runtime(assets, BuildList::load(assets));
     installPhysics(runtime);
-    std::optional<int> first = cl.scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(cl.scene);
-    if (!first) {
-        std::cerr << "crease: no scene '" << cl.scene << "' in the build list\n";
-        return 2;
-    }
+    std::optional<int> first = firstScene(cl, runtime);
+    if (!first) return 2;
     if (!cl.input.empty()) runtime.setInputSource(std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(cl.input)));
     installPresentation(runtime, PresentationBackend::Headless);
     if (!cl.screenshot.empty()) RenderService::instance()->requestScreenshot(cl.screenshot, cl.frames);
@@ -75,11 +79,8 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
 int runWindow(const CommandLine& cl, const fs::path& assets) {
     Runtime runtime(assets, BuildList::load(assets));
     installPhysics(runtime);
-    std::optional<int> first = cl.scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(cl.scene);
-    if (!first) {
-        std::cerr << "crease: no scene '" << cl.scene << "' in the build list\n";
-        return 2;
-    }
+    std::optional<int> first = firstScene(cl, runtime);
+    if (!first) return 2;
     DesktopOptions options;
     options.fullscreen = cl.fullscreen;
     options.frames = cl.framesGiven ? cl.frames : 0;
