@@ -1,0 +1,14 @@
+# Chapter 2: the mechanisms, each first on its own and then together with the fold.
+LAUNCHER = "templates/mechanisms/launcher.json"
+
+STAGES = [
+    {"name": "Stage2-1", "title": "2-1  Aim and let go",
+     "slime": (-3.5, 1.52), "goal": (6.5, -3.05),
+     "pieces": [("block", -7.2, 0.9, 1.4, 0.4),
+                ("template", LAUNCHER, -7.2, 1.7, {"name": "Launcher"}),
+                ("block", -3.8, 0.9, 2.6, 0.4),
+                ("block", 1.5, -2.3, 9, 0.4, -8),
+                ("block", 6.5, -3.85, 3, 0.4),
+                ("star", -0.6, -1.25),
+                ("star", 3.6, -1.9)]},
+]
