@@ -12,3 +12,14 @@ STAGES = [
                 ("star", -0.6, -1.25),
                 ("star", 3.6, -1.9)]},
 ]
+
+STAGES.append(
+    {"name": "Stage2-2", "title": "2-2  Fold, then fire",
+     "slime": (2.3, 2.22), "goal": (-7.4, -2.2),
+     "pieces": [("block", -4.4, -1.6, 5, 0.4, -8),
+                ("block", -7.4, -3.0, 2.2, 0.4),
+                ("star", -5.6, -0.8)],
+     "fixed": [("block", -1.0, 1.6, 1.4, 0.4),
+               ("template", LAUNCHER, -1.0, 2.4, {"name": "Launcher"}),
+               ("block", 2.5, 1.6, 2.6, 0.4),
+               ("star", 4.7, 1.4)]})
