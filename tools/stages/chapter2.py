@@ -23,3 +23,18 @@ STAGES.append(
                ("template", LAUNCHER, -1.0, 2.4, {"name": "Launcher"}),
                ("block", 2.5, 1.6, 2.6, 0.4),
                ("star", 4.7, 1.4)]})
+
+PICKING_MOLE = "templates/mechanisms/picking_mole.json"
+
+STAGES.append(
+    {"name": "Stage2-3", "title": "2-3  Hold to lift",
+     "slime": (-4.9, -1.88), "goal": (7.2, -2.45),
+     "pieces": [("block", -5.2, -2.5, 3.8, 0.4),
+                ("block", -7.3, -1.3, 0.4, 2.8),
+                ("block", -3.5, -1.6, 0.4, 1.4),
+                ("template", PICKING_MOLE, -3.5, -0.35, {"name": "Mole"}),
+                ("block", 1.5, -1.6, 9.6, 0.4, -8),
+                ("block", 7.2, -3.4, 2.4, 0.4),
+                ("star", -4.9, 0.0),
+                ("star", -2.4, -0.1),
+                ("star", 3.0, -1.3)]})
