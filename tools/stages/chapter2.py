@@ -38,3 +38,16 @@ STAGES.append(
                 ("star", -4.9, 0.0),
                 ("star", -2.4, -0.1),
                 ("star", 3.0, -1.3)]})
+
+JUMPING_MOLE = "templates/mechanisms/jumping_mole.json"
+
+STAGES.append(
+    {"name": "Stage2-4", "title": "2-4  Space to hop",
+     "slime": (-3.45, 1.1), "goal": (7.5, -0.95),
+     "pieces": [("block", -2, 0, 10, 0.4, -18),
+                ("block", -2.7, 0.46, 1.4, 0.4),
+                ("template", JUMPING_MOLE, -2.55, 1.17, {"name": "Mole", "BoxCollider": {"friction": 0}}),
+                ("block", 5.8, -1.75, 6, 0.4),
+                ("star", -0.74, 0.64),
+                ("star", 2.11, -0.29),
+                ("star", 5.0, -1.1)]})
