@@ -51,3 +51,18 @@ STAGES.append(
                 ("star", -0.74, 0.64),
                 ("star", 2.11, -0.29),
                 ("star", 5.0, -1.1)]})
+
+STAGES.append(
+    {"name": "Stage2-5", "title": "2-5  Bring the mole over",
+     "slime": (-4.9, -1.88), "goal": (7.2, -3.0),
+     "pieces": [("block", -5.2, -2.5, 3.8, 0.4),
+                ("block", -7.3, -1.3, 0.4, 2.8),
+                ("block", -3.5, -1.6, 0.4, 1.4),
+                ("star", -4.9, 0.0),
+                ("block", 3.5, -1.6, 0.4, 1.4),
+                ("template", PICKING_MOLE, 3.5, -0.35, {"name": "Mole"}),
+                ("star", 2.4, -0.1)],
+     "goalFixed": True,
+     "fixed": [("block", -0.4, -1.25, 5.8, 0.4, -8),
+               ("block", 5.6, -3.8, 5, 0.4),
+               ("star", 5.2, -3.2)]})
