@@ -66,3 +66,16 @@ STAGES.append(
      "fixed": [("block", -0.4, -1.25, 5.8, 0.4, -8),
                ("block", 5.6, -3.8, 5, 0.4),
                ("star", 5.2, -3.2)]})
+
+SWITCH = "templates/mechanisms/switch.json"
+CONVEYOR = "templates/mechanisms/conveyor.json"
+
+STAGES.append(
+    {"name": "Stage2-6", "title": "2-6  Fold a switch under it",
+     "slime": (-3.0, 0.72), "goal": (7.0, -1.7),
+     "pieces": [("template", CONVEYOR, -4.0, 0, {"name": "Conveyor"}),
+                ("template", SWITCH, 3.0, 0.3, {"name": "Switch", "SwitchActivator": {"activator": ["/Sheet/Conveyor"]}})],
+     "goalFixed": True,
+     "fixed": [("block", 3.0, -2.2, 10.6, 0.4, -4),
+               ("star", 0.6, -1.4),
+               ("star", 4.0, -1.4)]})
