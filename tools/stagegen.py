@@ -6,9 +6,15 @@ A layout is a dict: name, title, slime (x, y), goal (x, y), and pieces, a list o
   ("counter", x, y, w, h, folds[, rotation])    ground that lasts `folds` folds
   ("spike", x, y[, rotation])                   kills the slime
   ("star", x, y)
+  ("template", file, x, y[, options])          a mechanism or any other template; options may
+                                                hold "name", "rotation" and, by component
+                                                type, fields to set on the template's components
 Every piece is a direct child of the sheet, so folds mirror it. The goal is a piece too unless
-"goalFixed" is set; the slime never is. "next": a scene name makes the goal's result screen
-load that scene instead of the next one by build index. Run: python3 tools/stagegen.py
+"goalFixed" is set; the slime never is. "fixed" lists further pieces that stay out of the sheet,
+so folds leave them where they are ("/Name" finds them; sheet pieces are "/Sheet/Name").
+"goalScript" holds fields for the goal's GoalScript; "next": a scene name is the short form for
+a result screen that loads that scene instead of the next one by build index.
+Run: python3 tools/stagegen.py
 """
 import importlib.util
 import json
@@ -44,15 +50,25 @@ def piece(index, p):
                 "rotation": p[3] if len(p) > 3 else 0}
     if kind == "star":
         return {"name": f"Star {index}", "template": "templates/star.json", "position": [p[1], p[2]]}
+    if kind == "template":
+        file, x, y = p[1:4]
+        options = dict(p[4]) if len(p) > 4 else {}
+        o = {"name": options.pop("name", f"Piece {index}"), "template": file, "position": [x, y],
+             "rotation": options.pop("rotation", 0)}
+        if options:
+            o["components"] = [{"type": component, **fields} for component, fields in options.items()]
+        return o
     raise ValueError(f"unknown piece {kind}")
 
 
 def scene(layout):
     pieces = [piece(i, p) for i, p in enumerate(layout["pieces"])]
     goal = {"name": "Goal", "template": "templates/goal.json", "position": list(layout["goal"])}
+    goal_script = dict(layout.get("goalScript", {}))
     if layout.get("next"):
-        goal["components"] = [{"type": "GoalScript", "useThisName": True, "nextStageName": layout["next"],
-                               "requirementStars": 0}]
+        goal_script.update({"useThisName": True, "nextStageName": layout["next"], "requirementStars": 0})
+    if goal_script:
+        goal["components"] = [{"type": "GoalScript", **goal_script}]
     if not layout.get("goalFixed"):
         pieces.append(goal)
     objects = [{"template": "templates/stage_frame.json"},
@@ -64,6 +80,8 @@ def scene(layout):
                        {"type": "Text", "fontSize": 36, "color": "#5a5148", "text": layout["title"]}]}]}]
     if layout.get("goalFixed"):
         objects.append(goal)
+    offset = len(layout["pieces"])
+    objects += [piece(offset + i, p) for i, p in enumerate(layout.get("fixed", []))]
     return {"objects": objects}
 
 

@@ -1,0 +1,81 @@
+# Chapter 2: the mechanisms, each first on its own and then together with the fold.
+LAUNCHER = "templates/mechanisms/launcher.json"
+
+STAGES = [
+    {"name": "Stage2-1", "title": "2-1  Aim and let go",
+     "slime": (-3.5, 1.52), "goal": (6.5, -3.05),
+     "pieces": [("block", -7.2, 0.9, 1.4, 0.4),
+                ("template", LAUNCHER, -7.2, 1.7, {"name": "Launcher"}),
+                ("block", -3.8, 0.9, 2.6, 0.4),
+                ("block", 1.5, -2.3, 9, 0.4, -8),
+                ("block", 6.5, -3.85, 3, 0.4),
+                ("star", -0.6, -1.25),
+                ("star", 3.6, -1.9)]},
+]
+
+STAGES.append(
+    {"name": "Stage2-2", "title": "2-2  Fold, then fire",
+     "slime": (2.3, 2.22), "goal": (-7.4, -2.2),
+     "pieces": [("block", -4.4, -1.6, 5, 0.4, -8),
+                ("block", -7.4, -3.0, 2.2, 0.4),
+                ("star", -5.6, -0.8)],
+     "fixed": [("block", -1.0, 1.6, 1.4, 0.4),
+               ("template", LAUNCHER, -1.0, 2.4, {"name": "Launcher"}),
+               ("block", 2.5, 1.6, 2.6, 0.4),
+               ("star", 4.7, 1.4)]})
+
+PICKING_MOLE = "templates/mechanisms/picking_mole.json"
+
+STAGES.append(
+    {"name": "Stage2-3", "title": "2-3  Hold to lift",
+     "slime": (-4.9, -1.88), "goal": (7.2, -2.45),
+     "pieces": [("block", -5.2, -2.5, 3.8, 0.4),
+                ("block", -7.3, -1.3, 0.4, 2.8),
+                ("block", -3.5, -1.6, 0.4, 1.4),
+                ("template", PICKING_MOLE, -3.5, -0.35, {"name": "Mole"}),
+                ("block", 1.5, -1.6, 9.6, 0.4, -8),
+                ("block", 7.2, -3.4, 2.4, 0.4),
+                ("star", -4.9, 0.0),
+                ("star", -2.4, -0.1),
+                ("star", 3.0, -1.3)]})
+
+JUMPING_MOLE = "templates/mechanisms/jumping_mole.json"
+
+STAGES.append(
+    {"name": "Stage2-4", "title": "2-4  Space to hop",
+     "slime": (-3.45, 1.1), "goal": (7.5, -0.95),
+     "pieces": [("block", -2, 0, 10, 0.4, -18),
+                ("block", -2.7, 0.46, 1.4, 0.4),
+                ("template", JUMPING_MOLE, -2.55, 1.17, {"name": "Mole", "BoxCollider": {"friction": 0}}),
+                ("block", 5.8, -1.75, 6, 0.4),
+                ("star", -0.74, 0.64),
+                ("star", 2.11, -0.29),
+                ("star", 5.0, -1.1)]})
+
+STAGES.append(
+    {"name": "Stage2-5", "title": "2-5  Bring the mole over",
+     "slime": (-4.9, -1.88), "goal": (7.2, -3.0),
+     "pieces": [("block", -5.2, -2.5, 3.8, 0.4),
+                ("block", -7.3, -1.3, 0.4, 2.8),
+                ("block", -3.5, -1.6, 0.4, 1.4),
+                ("star", -4.9, 0.0),
+                ("block", 3.5, -1.6, 0.4, 1.4),
+                ("template", PICKING_MOLE, 3.5, -0.35, {"name": "Mole"}),
+                ("star", 2.4, -0.1)],
+     "goalFixed": True,
+     "fixed": [("block", -0.4, -1.25, 5.8, 0.4, -8),
+               ("block", 5.6, -3.8, 5, 0.4),
+               ("star", 5.2, -3.2)]})
+
+SWITCH = "templates/mechanisms/switch.json"
+CONVEYOR = "templates/mechanisms/conveyor.json"
+
+STAGES.append(
+    {"name": "Stage2-6", "title": "2-6  Fold a switch under it",
+     "slime": (-3.0, 0.72), "goal": (7.0, -1.7),
+     "pieces": [("template", CONVEYOR, -4.0, 0, {"name": "Conveyor"}),
+                ("template", SWITCH, 3.0, 0.3, {"name": "Switch", "SwitchActivator": {"activator": ["/Sheet/Conveyor"]}})],
+     "goalFixed": True,
+     "fixed": [("block", 3.0, -2.2, 10.6, 0.4, -4),
+               ("star", 0.6, -1.4),
+               ("star", 4.0, -1.4)]})
