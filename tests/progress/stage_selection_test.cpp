@@ -281,7 +281,7 @@ TEST_F(Selection, SelectionScreenShowsSavedStarsAndOpensChaptersByThem) {
     StarSystem::TotalStars = 99;  // stale from an earlier scene
     openScene("StageSelection");
     EXPECT_EQ(find("UI/Chapters/Chapter 1/Stars/Count").requireComponent<RichTextLabel>().text(), "17/24");
-    EXPECT_EQ(find("UI/Chapters/Chapter 2/Stars/Count").requireComponent<RichTextLabel>().text(), "0/24");
+    EXPECT_EQ(find("UI/Chapters/Chapter 2/Stars/Count").requireComponent<RichTextLabel>().text(), "0/30");
     EXPECT_FALSE(find("UI/Chapters/Chapter 2").requireComponent<Button>().interactable);
 
     find("UI/Chapters/Chapter 1").requireComponent<Button>().click();
