@@ -79,3 +79,13 @@ STAGES.append(
      "fixed": [("block", 3.0, -2.2, 10.6, 0.4, -4),
                ("star", 0.6, -1.4),
                ("star", 4.0, -1.4)]})
+
+PATROLLING_PLATFORM = "templates/mechanisms/patrolling_platform.json"
+
+STAGES.append(
+    {"name": "Stage2-7", "title": "2-7  Catch a ride",
+     "slime": (-5.5, 2.12), "goal": (3.5, 0.35),
+     "pieces": [("block", -5.5, 1.5, 1.6, 0.4)],
+     "fixed": [("template", PATROLLING_PLATFORM, -3.5, -0.8, {"name": "Platform"}),
+               ("star", -5.5, 0.9),
+               ("star", -2.4, -0.15)]})
