@@ -89,3 +89,17 @@ STAGES.append(
      "fixed": [("template", PATROLLING_PLATFORM, -3.5, -0.8, {"name": "Platform"}),
                ("star", -5.5, 0.9),
                ("star", -2.4, -0.15)]})
+
+FOLD_LIFT = "templates/mechanisms/fold_lift.json"
+
+STAGES.append(
+    {"name": "Stage2-8", "title": "2-8  Every fold moves it",
+     "slime": (-6.0, 2.62), "goal": (6.6, -0.95),
+     "pieces": [("block", -6.0, 2.0, 1.6, 0.4),
+                ("star", 4.5, 0.0)],
+     "goalFixed": True,
+     "fixed": [("block", -4.6, -0.69, 5.4, 0.4, -12),
+               ("template", FOLD_LIFT, -1.0, 1.85, {"name": "Lift"}),
+               ("block", 3.65, -1.51, 7.5, 0.4, -4),
+               ("star", -1.0, -0.5),
+               ("star", 2.6, -0.75)]})
