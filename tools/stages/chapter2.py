@@ -103,3 +103,24 @@ STAGES.append(
                ("block", 3.65, -1.51, 7.5, 0.4, -4),
                ("star", -1.0, -0.5),
                ("star", 2.6, -0.75)]})
+
+WARP_PLATFORM = "templates/mechanisms/warp_platform.json"
+
+STAGES.append(
+    {"name": "Stage2-9", "title": "2-9  Mind the timer",
+     "slime": (-6.8, 2.22), "goal": (6.9, -0.4),
+     "pieces": [("block", -6.8, 1.6, 1.6, 0.4)],
+     "goalFixed": True,
+     "fixed": [("block", -5.9, -0.84, 3.5, 0.4, -12),
+               ("block", 0, -1.2, 3.6, 0.4),
+               ("block", 5.9, -1.2, 3.4, 0.4),
+               ("template", WARP_PLATFORM, 3.0, -1.21, {"name": "Warp", "PlatformTimerWarp": {"Timer": 2.2, "pattern": "lr"}}),
+               ("block", -3.0, -3.4, 2.4, 0.4),
+               ("spike", -3.55, -3.02),
+               ("spike", -2.45, -3.02),
+               ("block", 3.0, -3.4, 2.4, 0.4),
+               ("spike", 2.45, -3.02),
+               ("spike", 3.55, -3.02),
+               ("star", -3.0, -0.55),
+               ("star", 0.0, -0.55),
+               ("star", 3.0, -0.55)]})
