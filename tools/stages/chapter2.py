@@ -124,3 +124,20 @@ STAGES.append(
                ("star", -3.0, -0.55),
                ("star", 0.0, -0.55),
                ("star", 3.0, -0.55)]})
+
+STAGES.append(
+    {"name": "Stage2-10", "title": "2-10  Fold, wait, roll",
+     "slime": (-6.8, 2.22), "goal": (6.9, -0.4), "next": "MainMenu",
+     "pieces": [("block", -6.8, 1.6, 1.6, 0.4)],
+     "goalFixed": True,
+     "fixed": [("block", -5.9, -0.84, 3.5, 0.4, -12),
+               ("template", FOLD_LIFT, -3.0, 1.9, {"name": "Lift"}),
+               ("block", 0.4, -1.2, 4.4, 0.4),
+               ("template", WARP_PLATFORM, 3.8, -1.21, {"name": "Warp", "PlatformTimerWarp": {"Timer": 2.2, "pattern": "ud"}}),
+               ("block", 6.3, -1.2, 2.6, 0.4),
+               ("block", 3.8, -3.4, 2.4, 0.4),
+               ("spike", 3.25, -3.02),
+               ("spike", 4.35, -3.02),
+               ("star", -3.0, -0.55),
+               ("star", 0.4, -0.55),
+               ("star", 3.8, -0.55)]})
