@@ -95,6 +95,22 @@ Vec2 SdlInputSource::toWindow(float x, float y, bool normalized) const {
     return {x, static_cast<float>(h) - y};
 }
 
+Vec2 SdlInputSource::touchPosition(const SDL_TouchFingerEvent& t) const {
+    // Touches come normalised to the whole window; where a renderer letterboxes the stage,
+    // the bars are not part of it, so map through the renderer's logical size.
+    SDL_Window* window = SDL_GetWindowFromID(t.windowID);
+    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+    int logicalW = 0, logicalH = 0;
+    if (renderer != nullptr) SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
+    if (renderer == nullptr || logicalW <= 0 || logicalH <= 0) return toWindow(t.x, t.y, true);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer, static_cast<int>(t.x * static_cast<float>(w)),
+                              static_cast<int>(t.y * static_cast<float>(h)), &lx, &ly);
+    return {lx, static_cast<float>(logicalH) - ly};
+}
+
 SdlInputSource::Finger* SdlInputSource::findFinger(SDL_TouchID device, SDL_FingerID finger) {
     for (Finger& f : fingers_)
         if (f.device == device && f.finger == finger && !f.ended && !f.canceled) return &f;
@@ -175,13 +191,13 @@ void SdlInputSource::handle(const SDL_Event& e, Input& input) {
             int id = 0;
             while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; })) ++id;
             fingers_.push_back({e.tfinger.touchId, e.tfinger.fingerId, id,
-                                toWindow(e.tfinger.x, e.tfinger.y, true), true, false, false, false});
+                                touchPosition(e.tfinger), true, false, false, false});
             return;
         }
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             if (Finger* f = findFinger(e.tfinger.touchId, e.tfinger.fingerId)) {
-                f->position = toWindow(e.tfinger.x, e.tfinger.y, true);
+                f->position = touchPosition(e.tfinger);
                 if (e.type == SDL_FINGERUP)
                     f->ended = true;
                 else

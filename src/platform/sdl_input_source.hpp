@@ -49,6 +49,7 @@ private:
     void handle(const SDL_Event& e, Input& input);
     void flushTouches(Input& input);
     Vec2 toWindow(float x, float y, bool normalized) const;
+    Vec2 touchPosition(const SDL_TouchFingerEvent& touch) const;
     Finger* findFinger(SDL_TouchID device, SDL_FingerID finger);
     Pad& pad(SDL_JoystickID id);
     void openController(int deviceIndex);
