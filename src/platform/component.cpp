@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/block_pool.hpp"
 #include "platform/game_object.hpp"
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
@@ -33,6 +34,19 @@ void Component::setEnabled(bool enabled) {
     if (enabled && !started_ && owner_ != nullptr && owner_->scene() != nullptr && owner_->scene()->runtime())
         owner_->scene()->runtime()->markStartPending();
 }
+
+namespace {
+
+BlockPool& componentPool() {
+    static BlockPool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* Component::operator new(std::size_t size) { return componentPool().take(size); }
+
+void Component::operator delete(void* component, std::size_t size) noexcept { componentPool().give(component, size); }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ != nullptr && owner_->activeInHierarchy();

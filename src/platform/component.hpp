@@ -42,6 +42,11 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
+    // Components come from a pool, apart from the objects that own them, so that the frame's
+    // hook passes walk memory that sits together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* component, std::size_t size) noexcept;
+
     HandleTable::Id handleId() const { return id_; }
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
