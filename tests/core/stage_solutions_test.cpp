@@ -77,6 +77,30 @@ TEST_P(StageSolution, ClearsTheStageWithAllItsStars) {
     EXPECT_EQ(run.result["errors"], 0) << run.err;
 }
 
+// Walks a scene file's JSON and calls `visit` on every component of the given type.
+template <class F>
+void eachComponent(const nlohmann::json& j, const std::string& type, F visit) {
+    if (j.is_object()) {
+        if (j.value("type", "") == type) visit(j);
+        for (const auto& [key, value] : j.items()) eachComponent(value, type, visit);
+    } else if (j.is_array()) {
+        for (const auto& v : j) eachComponent(v, type, visit);
+    }
+}
+
+TEST(ShippedContent, EveryChapterCanBeOpenedWithTheStarsTheStagesHold) {
+    int stars = 0;
+    for (const Solution& s : solutions()) stars += starsIn(s.scene);
+    std::ifstream file(fs::path(CREASE_SOURCE_ASSETS) / "scenes/StageSelection.json");
+    const nlohmann::json selection = nlohmann::json::parse(file);
+    int rules = 0;
+    eachComponent(selection, "UnlockerStage", [&](const nlohmann::json& c) {
+        ++rules;
+        EXPECT_LE(c.value("Stars", 0), stars) << c.dump();
+    });
+    EXPECT_GT(rules, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, StageSolution, ::testing::ValuesIn(solutions()),
                          [](const ::testing::TestParamInfo<Solution>& p) {
                              std::string name;
