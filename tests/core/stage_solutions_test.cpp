@@ -81,7 +81,8 @@ TEST_P(StageSolution, ClearsTheStageWithAllItsStars) {
 template <class F>
 void eachComponent(const nlohmann::json& j, const std::string& type, F visit) {
     if (j.is_object()) {
-        if (j.value("type", "") == type) visit(j);
+        const auto it = j.find("type");
+        if (it != j.end() && *it == type) visit(j);
         for (const auto& [key, value] : j.items()) eachComponent(value, type, visit);
     } else if (j.is_array()) {
         for (const auto& v : j) eachComponent(v, type, visit);
@@ -96,7 +97,8 @@ TEST(ShippedContent, EveryChapterCanBeOpenedWithTheStarsTheStagesHold) {
     int rules = 0;
     eachComponent(selection, "UnlockerStage", [&](const nlohmann::json& c) {
         ++rules;
-        EXPECT_LE(c.value("Stars", 0), stars) << c.dump();
+        const auto it = c.find("Stars");
+        EXPECT_LE(it == c.end() ? 0 : it->get<int>(), stars) << c.dump();
     });
     EXPECT_GT(rules, 0);
 }
