@@ -87,9 +87,9 @@ def scene(layout):
 
 def main():
     for source in sorted((ROOT / "tools" / "stages").glob("*.py")):
-        spec = importlib.util.spec_from_file_location(source.stem, source)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location(source.stem, source)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         for layout in module.STAGES:
             out = ROOT / "assets" / "scenes" / f"{layout['name']}.json"
             out.write_text(json.dumps(scene(layout), indent=1) + "\n")

@@ -83,13 +83,13 @@ AudioClipPtr AudioClip::load(const std::string& file) {
         const Json j = Json::parse(in);
         clip = synthesise(j.at("synth"), file);
     } else {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
         Uint32 bytes = 0;
-        if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes) == nullptr)
+        if (SDL_LoadWAV(path.c_str(), &wav, &buffer, &bytes) == nullptr)
             throw std::runtime_error("cannot read sound '" + path + "': " + SDL_GetError());
         SDL_AudioCVT cvt;
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq);
+        SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, wav.freq);
         std::vector<Uint8> data(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
         std::copy(buffer, buffer + bytes, data.begin());
         SDL_FreeWAV(buffer);
@@ -99,7 +99,7 @@ AudioClipPtr AudioClip::load(const std::string& file) {
         const std::size_t outBytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes;
         std::vector<std::int16_t> samples(outBytes / 2);
         std::memcpy(samples.data(), data.data(), samples.size() * 2);
-        clip = fromSamples(std::move(samples), spec.freq, file);
+        clip = fromSamples(std::move(samples), wav.freq, file);
     }
     cache.emplace(path, clip);
     return clip;
@@ -107,14 +107,10 @@ AudioClipPtr AudioClip::load(const std::string& file) {
 
 AudioClipPtr FieldCodec<AudioClipPtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
-    try {
+    return ctx.failOnError([&] {
         if (j.is_object() && j.contains("synth")) return AudioClip::synthesise(j["synth"], ctx.where());
         return AudioClip::load(FieldCodec<std::string>::read(j, ctx));
-    } catch (const ContentError&) {
-        throw;
-    } catch (const std::exception& e) {
-        ctx.fail(e.what());
-    }
+    });
 }
 
 }  // namespace crease
