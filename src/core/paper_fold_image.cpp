@@ -33,14 +33,16 @@ void PaperFoldImage::describe(TypeBuilder<PaperFoldImage>& t) {
         });
 }
 
+void PaperFoldImage::awake() { animation_ = gameObject().getComponent<Animator>(); }
+
 float PaperFoldImage::progress() const {
-    const Animator* a = gameObject().getComponent<Animator>();
+    const Animator* a = animation_.tryGet();
     if (a == nullptr || a->currentStateName().rfind("Fold", 0) != 0) return 0;
     return std::clamp(a->stateTime() / foldTime, 0.0f, 1.0f);
 }
 
 int PaperFoldImage::side() const {
-    const Animator* a = gameObject().getComponent<Animator>();
+    const Animator* a = animation_.tryGet();
     return a ? a->GetInteger("Direction") : 0;
 }
 

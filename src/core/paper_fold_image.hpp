@@ -6,6 +6,7 @@
 
 #include "platform/presentation/graphic.hpp"
 #include "platform/presentation/texture.hpp"
+#include "platform/ref.hpp"
 
 namespace crease {
 
@@ -22,6 +23,7 @@ public:
     float foldTime = 0.5f;  // seconds of the fold states
 
     static void describe(TypeBuilder<PaperFoldImage>& t);
+    void awake() override;
     void drawUI(RenderDevice& device, const UiNode& node) override;
 
     // 0 before the flap lifts, 1 when it lies on the other half.
@@ -29,6 +31,7 @@ public:
     int side() const;
 
 private:
+    Ref<Animator> animation_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -14,6 +14,7 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/star_system.cpp
     ${CMAKE_CURRENT_LIST_DIR}/swipe_button.cpp
     ${CMAKE_CURRENT_LIST_DIR}/swipe_detector.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/swipe_drawer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/swipe_logger.cpp
     ${CMAKE_CURRENT_LIST_DIR}/time_manager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/time_maneger.cpp

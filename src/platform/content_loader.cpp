@@ -200,13 +200,7 @@ void ContentLoader::applyPending(Scene& scene, std::vector<Pending>& pending) {
         for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
             ctx.field = p.type->name + "." + it.key();
             const FieldInfo* f = p.type->field(it.key());
-            try {
-                f->read(*p.component, it.value(), ctx);
-            } catch (const ContentError&) {
-                throw;
-            } catch (const std::exception& e) {
-                ctx.fail(e.what());
-            }
+            ctx.failOnError([&] { f->read(*p.component, it.value(), ctx); });
         }
     }
     for (Pending& p : pending) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/errors.hpp"
 
 namespace crease {
 
@@ -21,6 +24,19 @@ struct LoadContext {
 
     [[noreturn]] void fail(const std::string& message) const;
     std::string where() const;
+
+    // Runs `read` (loading an asset, parsing a value); any error but a ContentError, which
+    // already says where it is, becomes one that names this place.
+    template <class F>
+    auto failOnError(F&& read) const -> decltype(read()) {
+        try {
+            return read();
+        } catch (const ContentError&) {
+            throw;
+        } catch (const std::exception& e) {
+            fail(e.what());
+        }
+    }
 };
 
 }  // namespace crease

@@ -146,32 +146,18 @@ Json nrbfToJson(const NrbfObject& object) {
     return Json{{"class", object.className}, {"members", std::move(members)}};
 }
 
+// A fresh record, so bad JSON leaves `out` as it was.
+template <class Record>
+static void readRecord(const Json& j, std::set<std::string> names, Record& out) {
+    Record r;
+    readMembers(JsonMembers(j, Record::className, std::move(names)), r);
+    out = std::move(r);
+}
+
 void fromJson(const Json& j, ConfigRecord& out) {
-    const JsonMembers m(j, ConfigRecord::className,
-                        {"Language", "quality", "FlagColor", "SFX", "BGM"});
-    ConfigRecord r;
-    r.Language = m.string("Language");
-    r.quality = m.int32("quality");
-    r.FlagColor = m.int32("FlagColor");
-    r.SFX = m.boolean("SFX");
-    r.BGM = m.boolean("BGM");
-    out = std::move(r);
+    readRecord(j, {"Language", "quality", "FlagColor", "SFX", "BGM"}, out);
 }
-
-void fromJson(const Json& j, StarsDataRecord& out) {
-    const JsonMembers m(j, StarsDataRecord::className, {"StarsPerStage", "chapterLooked"});
-    StarsDataRecord r;
-    r.StarsPerStage = m.bytes("StarsPerStage");
-    r.chapterLooked = m.flags("chapterLooked");
-    out = std::move(r);
-}
-
-void fromJson(const Json& j, MobileDataRecord& out) {
-    const JsonMembers m(j, MobileDataRecord::className, {"Privacy", "UnlockedHintStage"});
-    MobileDataRecord r;
-    r.Privacy = m.boolean("Privacy");
-    r.UnlockedHintStage = m.flags("UnlockedHintStage");
-    out = std::move(r);
-}
+void fromJson(const Json& j, StarsDataRecord& out) { readRecord(j, {"StarsPerStage", "chapterLooked"}, out); }
+void fromJson(const Json& j, MobileDataRecord& out) { readRecord(j, {"Privacy", "UnlockedHintStage"}, out); }
 
 }  // namespace crease

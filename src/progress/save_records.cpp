@@ -101,31 +101,16 @@ NrbfObject toNrbf(const MobileDataRecord& r) {
     return o;
 }
 
-void fromNrbf(const NrbfObject& object, std::string_view file, ConfigRecord& out) {
-    const MemberReader m(object, file, ConfigRecord::className);
-    ConfigRecord r;
-    r.Language = m.string("Language");
-    r.quality = m.int32("quality");
-    r.FlagColor = m.int32("FlagColor");
-    r.SFX = m.boolean("SFX");
-    r.BGM = m.boolean("BGM");
+// Members are read into a fresh record, so a damaged file leaves `out` as it was.
+template <class Record>
+static void readRecord(const NrbfObject& object, std::string_view file, Record& out) {
+    Record r;
+    readMembers(MemberReader(object, file, Record::className), r);
     out = std::move(r);
 }
 
-void fromNrbf(const NrbfObject& object, std::string_view file, StarsDataRecord& out) {
-    const MemberReader m(object, file, StarsDataRecord::className);
-    StarsDataRecord r;
-    r.StarsPerStage = m.bytes("StarsPerStage");
-    r.chapterLooked = m.flags("chapterLooked");
-    out = std::move(r);
-}
-
-void fromNrbf(const NrbfObject& object, std::string_view file, MobileDataRecord& out) {
-    const MemberReader m(object, file, MobileDataRecord::className);
-    MobileDataRecord r;
-    r.Privacy = m.boolean("Privacy");
-    r.UnlockedHintStage = m.flags("UnlockedHintStage");
-    out = std::move(r);
-}
+void fromNrbf(const NrbfObject& object, std::string_view file, ConfigRecord& out) { readRecord(object, file, out); }
+void fromNrbf(const NrbfObject& object, std::string_view file, StarsDataRecord& out) { readRecord(object, file, out); }
+void fromNrbf(const NrbfObject& object, std::string_view file, MobileDataRecord& out) { readRecord(object, file, out); }
 
 }  // namespace crease

@@ -58,6 +58,27 @@ void fromNrbf(const NrbfObject& object, std::string_view file, ConfigRecord& out
 void fromNrbf(const NrbfObject& object, std::string_view file, StarsDataRecord& out);
 void fromNrbf(const NrbfObject& object, std::string_view file, MobileDataRecord& out);
 
+// Each record's members, read through a reader of a file or of JSON (string, int32, boolean,
+// bytes and flags by member name; the reader throws for a missing member or a wrong type).
+template <class Reader>
+void readMembers(const Reader& m, ConfigRecord& r) {
+    r.Language = m.string("Language");
+    r.quality = m.int32("quality");
+    r.FlagColor = m.int32("FlagColor");
+    r.SFX = m.boolean("SFX");
+    r.BGM = m.boolean("BGM");
+}
+template <class Reader>
+void readMembers(const Reader& m, StarsDataRecord& r) {
+    r.StarsPerStage = m.bytes("StarsPerStage");
+    r.chapterLooked = m.flags("chapterLooked");
+}
+template <class Reader>
+void readMembers(const Reader& m, MobileDataRecord& r) {
+    r.Privacy = m.boolean("Privacy");
+    r.UnlockedHintStage = m.flags("UnlockedHintStage");
+}
+
 template <class Record>
 std::vector<std::uint8_t> encodeSaveRecord(const Record& record) {
     return writeNrbf(toNrbf(record));

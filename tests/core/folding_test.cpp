@@ -4,6 +4,10 @@
 #include "core/folding_script.hpp"
 #include "core/goal_script.hpp"
 #include "core/ground_folding_counter.hpp"
+#include "core/paper_fold_image.hpp"
+#include "core/pause_menu.hpp"
+#include "core/swipe_drawer.hpp"
+#include "platform/presentation/line_renderer.hpp"
 #include "core/swipe_detector.hpp"
 #include "core/time_manager.hpp"
 #include "mechanisms/slime_launch.hpp"
@@ -67,8 +71,15 @@ TEST_F(Folding, AFoldFreezesTheGameUntilThePaperAnimationEnds) {
     EXPECT_TRUE(paper().activeSelf());
     sheet->SetDirectionFold(-1);  // refused while folding
     EXPECT_EQ(at("/Sheet/B"), (Vec2{-3, 2}));
-    frames(20);
+    // The picture turns over on real time, although the game clock stands still.
+    auto& picture = paper().requireComponent<PaperFoldImage>();
+    frames(2);
+    const float early = picture.progress();
+    frames(18);
     EXPECT_TRUE(FoldingScript::isFolding);
+    EXPECT_EQ(picture.side(), 1);
+    EXPECT_GT(picture.progress(), early);
+    EXPECT_LT(picture.progress(), 1);
     finishFold();
     EXPECT_TRUE(FoldingScript::CanUpdate);
     EXPECT_FALSE(FoldingScript::isFolding);
@@ -184,6 +195,42 @@ TEST_F(Folding, TheFoldNeedsThePaperAndItsCameraAndAKnownSide) {
     EXPECT_THROW(lonely.SetDirectionFold(1), MissingReference);
     EXPECT_THROW(sheet->SetDirectionFold(5), std::invalid_argument);
     EXPECT_TRUE(FoldingScript::CanUpdate);
+    EXPECT_EQ(Clock::timeScale(), 1);
+}
+
+TEST_F(Folding, SwipeDrawerShowsTheLatestSwipeInTheWorldUntilItIsGone) {
+    GameObject& o = object("Drawer");
+    auto& line = o.addComponent<LineRenderer>();
+    o.addComponent<SwipeDrawer>();
+    // 72 screen pixels make one world unit; the screen's centre is the world's origin.
+    SwipeDetector::OnSwipe.raise({{712, 360 + 144}, {640, 360}, SwipeDirection::Up});
+    ASSERT_EQ(line.positionCount(), 2);
+    EXPECT_NEAR(line.getPosition(0).x, 1, 1e-4);
+    EXPECT_NEAR(line.getPosition(0).y, 2, 1e-4);
+    EXPECT_NEAR(line.getPosition(1).x, 0, 1e-4);
+    const std::size_t handlers = SwipeDetector::OnSwipe.size();
+    o.destroy();
+    frames(1);
+    EXPECT_EQ(SwipeDetector::OnSwipe.size(), handlers - 1);
+    SwipeDetector::OnSwipe.raise({{0, 0}, {0, 100}, SwipeDirection::Up});
+    EXPECT_EQ(Log::errorCount(), 0);
+}
+
+TEST_F(Folding, EscapeOpensAndClosesThePausePanel) {
+    GameObject& panel = find("/Stage/HUD/Pause Panel");
+    auto escape = [&] {
+        input->then([](Input& in) { in.pressKey("escape"); });
+        frames(1);
+        input->then([](Input& in) { in.releaseKey("escape"); });
+        frames(1);
+    };
+    escape();
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_TRUE(TimeManager::paused);
+    EXPECT_EQ(Clock::timeScale(), 0);
+    escape();
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(TimeManager::paused);
     EXPECT_EQ(Clock::timeScale(), 1);
 }
 

@@ -90,26 +90,27 @@ TEST_F(Goal, NoImprovementWritesNothingAndASecondTouchIsNoSecondVictory) {
 }
 
 TEST_F(Goal, ResultButtonLeadsOnByIndexOrByNameWithEnoughStars) {
-    auto& goal = find("/Sheet/Goal").requireComponent<GoalScript>();
-    goal.LoadScene();
+    find("/Sheet/Goal").requireComponent<GoalScript>().LoadScene();
     frames(1);
     EXPECT_EQ(runtime->activeSceneName(), "Goal");  // no scene after the last: logged, stays
-    goal.useThisName = true;
-    goal.nextStageName = "Fold";
-    goal.requirementStars = 2;
-    StarSystem::StagesStars[3] = 1;
-    goal.LoadScene();
-    frames(1);
-    EXPECT_EQ(runtime->activeSceneName(), "MainMenu");
-    load("Goal");
-    auto& again = find("/Sheet/Goal").requireComponent<GoalScript>();
-    again.useThisName = true;
-    again.nextStageName = "Fold";
-    again.requirementStars = 2;
-    StarSystem::StagesStars[4] = 1;
-    again.LoadScene();
-    frames(1);
-    EXPECT_EQ(runtime->activeSceneName(), "Fold");
+
+    // Two stars are needed for the named scene; without them the result leads to the menu.
+    struct Case {
+        int starsHeld;
+        const char* leadsTo;
+    };
+    for (const Case c : {Case{1, "MainMenu"}, Case{2, "Fold"}}) {
+        load("Goal");
+        auto& goal = find("/Sheet/Goal").requireComponent<GoalScript>();
+        goal.useThisName = true;
+        goal.nextStageName = "Fold";
+        goal.requirementStars = 2;
+        StarSystem::StagesStars.fill(0);
+        StarSystem::StagesStars[3] = static_cast<std::uint8_t>(c.starsHeld);
+        goal.LoadScene();
+        frames(1);
+        EXPECT_EQ(runtime->activeSceneName(), c.leadsTo) << c.starsHeld;
+    }
 }
 
 TEST_F(Goal, SpikeKillsFreezesShakesAndReloadsTheStage) {

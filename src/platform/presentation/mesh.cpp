@@ -43,13 +43,7 @@ MeshPtr Mesh::load(const std::string& file) {
 MeshPtr FieldCodec<MeshPtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     if (j.is_object()) return parse(j, ctx);
-    try {
-        return Mesh::load(FieldCodec<std::string>::read(j, ctx));
-    } catch (const ContentError&) {
-        throw;
-    } catch (const std::exception& e) {
-        ctx.fail(e.what());
-    }
+    return ctx.failOnError([&] { return Mesh::load(FieldCodec<std::string>::read(j, ctx)); });
 }
 
 }  // namespace crease

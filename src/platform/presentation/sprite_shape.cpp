@@ -45,13 +45,7 @@ SpriteShapePtr SpriteShape::load(const std::string& file) {
 SpriteShapePtr FieldCodec<SpriteShapePtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     if (j.is_object()) return parse(j, ctx);
-    try {
-        return SpriteShape::load(FieldCodec<std::string>::read(j, ctx));
-    } catch (const ContentError&) {
-        throw;
-    } catch (const std::exception& e) {
-        ctx.fail(e.what());
-    }
+    return ctx.failOnError([&] { return SpriteShape::load(FieldCodec<std::string>::read(j, ctx)); });
 }
 
 }  // namespace crease

@@ -34,7 +34,7 @@ std::shared_ptr<const Texture> Texture::renderTarget(const std::string& name, in
 
 TexturePtr FieldCodec<TexturePtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
-    try {
+    return ctx.failOnError([&] {
         if (j.is_object() && j.contains("renderTarget")) {
             std::array<int, 2> size{1280, 720};
             if (j.contains("size")) size = FieldCodec<std::array<int, 2>>::read(j["size"], ctx);
@@ -42,11 +42,7 @@ TexturePtr FieldCodec<TexturePtr>::read(const Json& j, const LoadContext& ctx) {
                                          size[0], size[1]);
         }
         return Texture::image(FieldCodec<SpritePtr>::read(j, ctx));
-    } catch (const ContentError&) {
-        throw;
-    } catch (const std::exception& e) {
-        ctx.fail(e.what());
-    }
+    });
 }
 
 }  // namespace crease
