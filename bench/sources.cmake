@@ -3,6 +3,7 @@ target_sources(crease-bench PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mechanisms_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physics_bench.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/plain_tickers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/presentation_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_bench.cpp
