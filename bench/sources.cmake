@@ -7,4 +7,5 @@ target_sources(crease-bench PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/presentation_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_bench.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/stage_bench.cpp
 )
