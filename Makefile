@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test setup build build-asan fuzz
+.PHONY: play test setup build build-asan fuzz bench
 
 setup:
 	tools/setup-debian.sh
@@ -26,6 +26,10 @@ fuzz: setup
 	mkdir -p build-fuzz/corpus
 	build-fuzz/crease-save-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
 		-rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus build-fuzz/seeds
+
+# Benchmarks with repetitions; prints each ratio against its goal.
+bench: build
+	python3 tools/bench_report.py build/crease-bench 5
 
 play: build
 	./build/crease $(ARGS)

@@ -37,6 +37,8 @@ void BM_PhysicsScene(benchmark::State& state) {
     for (auto _ : state) world.physicsStep(runtime, Clock::kPhysicsStep);
 }
 
+// The baseline of BM_PhysicsScene: the same bodies straight in Box2D. A lower bound for the same
+// work, since the runtime steps this very world and adds transform sync and contact delivery.
 void BM_BareBox2D(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     b2World world({0, -9.81f});

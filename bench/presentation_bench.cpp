@@ -85,8 +85,10 @@ void BM_RenderScene(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond);
 
-// The same pictures with plain SDL calls: one SDL_RenderCopyF per sprite and one
-// SDL_RenderGeometry per shape fill, shape outline and label, all of it prepared beforehand.
+// The baseline of BM_RenderScene: the same pictures with plain SDL calls, one SDL_RenderCopyF
+// per sprite and one SDL_RenderGeometry per shape fill, shape outline and label, all of it
+// prepared beforehand. A lower bound for the same work: the runtime must also sort, cull, lay
+// out and batch what it draws, and draws through the same SDL renderer.
 void BM_BareSDLDraw(benchmark::State& state) {
     StageScene scene;
     RenderService& render = *RenderService::instance();

@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <memory>
 #include <vector>
 
 #include "bench/allocation_counter.hpp"
+#include "bench/plain_tickers.hpp"
 #include "platform/clock.hpp"
 #include "platform/component.hpp"
 #include "platform/runtime.hpp"
@@ -42,23 +44,23 @@ void BM_RuntimeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RuntimeFrame)->Arg(1000);
 
-// The same work as plain virtual calls over a vector.
-struct PlainTicker {
-    virtual ~PlainTicker() = default;
-    virtual void update() { ++frames; }
-    virtual void fixedUpdate() { ++steps; }
-    virtual void resume() { ++resumes; }
-    long frames = 0, steps = 0, resumes = 0;
-};
-
+// The baseline of BM_RuntimeFrame: the same 1,000 tickers behind base pointers of two derived
+// types (real virtual calls), each with a real coroutine awaiting the next frame, resumed from a
+// plain list. It is a lower bound for the runtime's frame: no scene order, no error containment,
+// no handles, no clock, no waits other than the next frame.
 void BM_PlainLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainTicker>> tickers;
-    for (int i = 0; i < state.range(0); ++i) tickers.push_back(std::make_unique<PlainTicker>());
+    std::vector<std::unique_ptr<bench::PlainTicker>> tickers;
+    std::vector<std::coroutine_handle<>> sequences;
+    for (int i = 0; i < state.range(0); ++i) {
+        tickers.push_back(bench::makePlainTicker(i));
+        sequences.push_back(tickers.back()->sequence);
+    }
+    for (auto h : sequences) h.resume();  // each runs to its first wait, as a started sequence does
     std::size_t before = bench::allocationCount();
     for (auto _ : state) {
         for (auto& t : tickers) t->fixedUpdate();
         for (auto& t : tickers) t->update();
-        for (auto& t : tickers) t->resume();
+        for (auto h : sequences) h.resume();
         benchmark::ClobberMemory();
     }
     state.counters["allocsPerFrame"] = benchmark::Counter(

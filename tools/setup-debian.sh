@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Crease needs to build, test and play; only the missing ones.
 set -euo pipefail
 packages=(
-    cmake ninja-build g++ make pkg-config
+    cmake ninja-build g++ make pkg-config python3
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
     libbox2d-dev libopenal-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -33,6 +33,17 @@ enum HookBits : std::uint8_t {
 template <class T>
 constexpr std::uint8_t hookMask();
 
+// The per-frame hooks of one component class. The runtime hands each function a run of
+// consecutive components of that class, in scene order, so a pass costs one indirect call per
+// run rather than a virtual call per component.
+struct HookTable {
+    using Run = void (*)(Component* const* run, std::size_t count);
+    std::uint8_t mask;
+    Run update, lateUpdate, fixedUpdate;
+};
+// Logs the exception being handled as the failure of `step` of `c`; the pass goes on.
+void reportHookError(const Component& c, const char* step) noexcept;
+
 // Base of every behaviour attached to a game object. Hooks run on the main thread in the
 // runtime's frame order; an exception thrown by a hook is logged and ends only that step.
 class Component {
@@ -56,6 +67,8 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // Started, enabled, not being destroyed and on an object active in the hierarchy.
+    bool runnable() const { return runnable_; }
 
     // Removes this component at the end of the frame.
     void destroy();
@@ -89,7 +102,8 @@ private:
     const ComponentType* type_ = nullptr;
     HandleTable::Id id_;
     bool enabled_ = true;
-    std::uint8_t hooks_ = kAllHooks;
+    // Null for a class added without its type known: every hook, called virtually.
+    const HookTable* hooks_ = nullptr;
     // The owner is active in the hierarchy and not being destroyed; kept here so that the
     // frame's hook passes need not touch the owner.
     bool ownerLive_ = false;
@@ -111,5 +125,43 @@ constexpr std::uint8_t hookMask() {
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Plain>) m |= kHookFixedUpdate;
     return m;
 }
+
+namespace detail {
+
+// Runs one hook over a run of components whose class is exactly T. A class that is not known
+// (T is Component) gets a virtual call; a known one a direct call, so hooks must be public.
+template <class T, std::uint8_t Hook>
+void runHookOf(Component* const* run, std::size_t count) {
+    constexpr const char* step = Hook == kHookUpdate       ? "update"
+                                 : Hook == kHookLateUpdate ? "lateUpdate"
+                                                           : "fixedUpdate";
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = run[i];
+        if (!c->runnable()) continue;
+        try {
+            T* t = static_cast<T*>(c);
+            if constexpr (Hook == kHookUpdate) {
+                if constexpr (std::is_same_v<T, Component>) t->update();
+                else t->T::update();
+            } else if constexpr (Hook == kHookLateUpdate) {
+                if constexpr (std::is_same_v<T, Component>) t->lateUpdate();
+                else t->T::lateUpdate();
+            } else {
+                if constexpr (std::is_same_v<T, Component>) t->fixedUpdate();
+                else t->T::fixedUpdate();
+            }
+        } catch (...) {
+            reportHookError(*c, step);
+        }
+    }
+}
+
+}  // namespace detail
+
+template <class T>
+inline constexpr HookTable hookTableOf{
+    std::is_same_v<T, Component> ? std::uint8_t{kAllHooks} : hookMask<T>(),
+    &detail::runHookOf<T, kHookUpdate>, &detail::runHookOf<T, kHookLateUpdate>,
+    &detail::runHookOf<T, kHookFixedUpdate>};
 
 }  // namespace crease

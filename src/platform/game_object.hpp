@@ -67,7 +67,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        ref.hooks_ = hookMask<T>();
+        ref.hooks_ = &hookTableOf<T>;
         attachComponent(std::move(c));
         return ref;
     }

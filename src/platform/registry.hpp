@@ -31,7 +31,7 @@ struct ComponentType {
     std::string name;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
-    std::uint8_t hooks = kAllHooks;
+    const HookTable* hooks = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     // Checks a loaded component's fields; throws std::exception with the reason.
@@ -109,7 +109,7 @@ template <class T>
 bool defineComponent(const char* name) {
     ComponentType& type = Registry::add(name, typeid(T));
     type.create = [] { return std::make_unique<T>(); };
-    type.hooks = hookMask<T>();
+    type.hooks = &hookTableOf<T>;
     TypeBuilder<T> builder(type);
     T::describe(builder);
     return true;

@@ -44,6 +44,10 @@ EngineService& Runtime::addService(std::unique_ptr<EngineService> service) {
     return *services_.back();
 }
 
+void reportHookError(const Component& c, const char* step) noexcept {
+    Runtime::reportError(c, step, std::current_exception());
+}
+
 void Runtime::reportError(const Component& c, const char* step, std::exception_ptr error) noexcept {
     std::string what = "unknown error";
     try {
@@ -249,8 +253,15 @@ void Runtime::destroyPending() {
 
 // ---- frame ----
 
-bool Runtime::callable(const Component& c) const {
-    return c.runnable_;
+void Runtime::HookPass::add(Component* c, HookTable::Run run) {
+    if (!runs.empty() && runs.back().run == run) ++runs.back().count;
+    else runs.push_back(HookRun{order.size(), 1, run});
+    order.push_back(c);
+}
+
+void Runtime::HookPass::clear() {
+    order.clear();
+    runs.clear();
 }
 
 void Runtime::rebuildOrder() {
@@ -259,27 +270,22 @@ void Runtime::rebuildOrder() {
     order_.clear();
     for (const auto& r : active_->roots()) collectOrder(*r, order_);
     for (const auto& r : kept_.roots()) collectOrder(*r, order_);
-    updateOrder_.clear();
-    lateOrder_.clear();
-    fixedOrder_.clear();
+    update_.clear();
+    late_.clear();
+    fixed_.clear();
     for (Component* c : order_) {
-        if (c->hooks_ & kHookUpdate) updateOrder_.push_back(c);
-        if (c->hooks_ & kHookLateUpdate) lateOrder_.push_back(c);
-        if (c->hooks_ & kHookFixedUpdate) fixedOrder_.push_back(c);
+        const HookTable& hooks = c->hooks_ ? *c->hooks_ : hookTableOf<Component>;
+        if (hooks.mask & kHookUpdate) update_.add(c, hooks.update);
+        if (hooks.mask & kHookLateUpdate) late_.add(c, hooks.lateUpdate);
+        if (hooks.mask & kHookFixedUpdate) fixed_.add(c, hooks.fixedUpdate);
     }
 }
 
-template <class Hook>
-void Runtime::runHooks(const std::vector<Component*>& order, const char* step, Hook hook) {
+void Runtime::runHooks(const HookPass& pass) {
     rebuildOrder();
     // Components added during this pass are in the list from the next pass on; nothing is
     // freed before the end of the frame, so the pointers stay valid.
-    const std::size_t n = order.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = order[i];
-        if (!callable(*c)) continue;
-        invoke(*c, step, [&] { hook(*c); });
-    }
+    for (const HookRun& r : pass.runs) r.run(pass.order.data() + r.begin, r.count);
 }
 
 void Runtime::runStartHooks() {
@@ -310,17 +316,17 @@ void Runtime::frame(float realDeltaTime) {
 
     for (int i = 0; i < steps; ++i) {
         clock_.setInPhysicsStep(true);
-        runHooks(fixedOrder_, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+        runHooks(fixed_);
         for (auto& s : services_) s->physicsStep(*this, Clock::kPhysicsStep);
         sequences_.resumePhysicsStep();
         clock_.setInPhysicsStep(false);
     }
 
-    runHooks(updateOrder_, "update", [](Component& c) { c.update(); });
+    runHooks(update_);
     sequences_.resumeTimed();
     for (auto& s : services_) s->afterUpdate(*this);
 
-    runHooks(lateOrder_, "lateUpdate", [](Component& c) { c.lateUpdate(); });
+    runHooks(late_);
 
     for (auto& s : services_) s->render(*this);
 

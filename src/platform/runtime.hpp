@@ -109,15 +109,24 @@ public:
 
 private:
     void rebuildOrder();
-    template <class Hook>
-    void runHooks(const std::vector<Component*>& order, const char* step, Hook hook);
+    // A run of consecutive components in one pass's order whose hook is one function.
+    struct HookRun {
+        std::size_t begin, count;
+        HookTable::Run run;
+    };
+    struct HookPass {
+        std::vector<Component*> order;
+        std::vector<HookRun> runs;
+        void add(Component* c, HookTable::Run run);
+        void clear();
+    };
+    void runHooks(const HookPass& pass);
     void runStartHooks();
     void destroyPending();
     void teardown(GameObject& object);
     void teardownComponent(Component& c);
     void performSceneLoad();
     void installScene(std::unique_ptr<Scene> scene);
-    bool callable(const Component& c) const;
 
     std::filesystem::path assetsDir_;
     BuildList buildList_;
@@ -132,7 +141,8 @@ private:
     Scene kept_{"DontDestroyOnLoad", -1};
     std::unique_ptr<Scene> active_;
     // Every component in scene order, and those that override each per-frame hook.
-    std::vector<Component*> order_, updateOrder_, lateOrder_, fixedOrder_;
+    std::vector<Component*> order_;
+    HookPass update_, late_, fixed_;
     bool orderDirty_ = true;
     bool startPending_ = true;
     std::vector<Ref<GameObject>> pendingObjects_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/handle_table.hpp"
@@ -24,7 +25,7 @@ public:
     void stopAll();
     std::size_t running() const;
 
-    // Sequences waiting in game or real time, or for the next frame.
+    // Sequences waiting for the next frame, then those waiting in game or real time.
     void resumeTimed();
     void resumePhysicsStep();
     void resumeEndOfFrame();
@@ -34,9 +35,9 @@ private:
     struct Entry {
         Sequence::Handle handle;
         HandleTable::Id ownerId;
-        double until;  // game or real seconds, for timed waits
-        long frame;    // the frame it began to wait in
-        WaitKind kind;
+        double until;          // game or real seconds, for timed waits
+        long frame;            // the frame it began to wait in
+        std::uint64_t filed;   // order of filing: equal deadlines resume in this order
     };
     // A sequence being resumed now; they chain outwards when one starts another.
     struct Running {
@@ -45,12 +46,19 @@ private:
         Running* outer;
     };
 
-    void resume(Sequence::Handle handle, HandleTable::Id ownerId);
-    template <class Ready>
-    void drain(std::vector<Entry>& queue, Ready ready);
+    // Runs the sequence to its next wait; false when it ended, failed or was stopped, and
+    // is destroyed.
+    bool step(Sequence::Handle handle, HandleTable::Id ownerId);
+    // Files a suspended sequence in the queue of what it waits for.
+    void file(Sequence::Handle handle, HandleTable::Id ownerId);
+    void resumeNextFrame(long frame);
+    void resumeDue(std::vector<Entry>& heap, double now, long frame);
+    void drain(std::vector<Entry>& queue);
 
     const Clock& clock_;
-    std::vector<Entry> timed_, physics_, endOfFrame_, draining_;
+    // Next-frame waits are resumed where they stand; timed waits sit in heaps by deadline.
+    std::vector<Entry> nextFrame_, gameTime_, realTime_, physics_, endOfFrame_, draining_, notYet_;
+    std::uint64_t filed_ = 0;
     Running* running_ = nullptr;
 };
 

@@ -1,4 +1,5 @@
 target_sources(crease_game PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/asset_cache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/block_pool.cpp
     ${CMAKE_CURRENT_LIST_DIR}/build_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clock.cpp

@@ -59,6 +59,28 @@ TEST_F(RuntimeFrame, ThrowingHookIsContainedAndTheNextComponentRuns) {
     EXPECT_THAT(logLines[0], HasSubstr("Probe on 'A' failed in update: probe told to fail"));
 }
 
+// Consecutive components of one class run as one batch; scene order, containment and a
+// component switched off earlier in the same pass still hold inside and across batches.
+TEST_F(RuntimeFrame, HookBatchesKeepSceneOrderAcrossClassesAndSkipSwitchedOffComponents) {
+    struct Switcher : Component {
+        Probe* target = nullptr;
+        void update() override {
+            Probe::journal.push_back("Switch:update");
+            target->setEnabled(false);
+        }
+    };
+    probe(object("A"), "A");
+    auto& sw = object("S").addComponent<Switcher>();
+    probe(object("B"), "B").throwIn = "update";
+    Probe& c = probe(object("C"), "C");
+    probe(object("D"), "D");
+    sw.target = &c;
+    frames(1, 0.02f);
+    EXPECT_THAT(hookOrder("update"), ElementsAre("A", "Switch", "B", "D"));
+    EXPECT_THAT(hookOrder("fixedUpdate"), ElementsAre("A", "B", "C", "D"));
+    EXPECT_EQ(Log::errorCount(), 1);
+}
+
 TEST_F(RuntimeFrame, PhysicsStepsFollowScaledTime) {
     struct Case {
         float scale;

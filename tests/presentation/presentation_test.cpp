@@ -190,6 +190,24 @@ TEST_F(PresentationTest, AnimationEventFiresOnceOnRealTimeWhileTheClockIsFrozen)
     EXPECT_EQ(o.transform().localPosition().x, x);
 }
 
+TEST_F(PresentationTest, AlphaAndFillTracksDriveTheChildsImageUntilItIsRemoved) {
+    GameObject& panel = object("Panel");
+    GameObject& mark = object("Mark", &panel);
+    Image& image = mark.addComponent<Image>();
+    Animator& a = panel.addComponent<Animator>();
+    a.controller = controller(R"({"states": [{"name": "Show", "clip": {"length": 1,
+        "tracks": [{"path": "Mark", "property": "alpha", "keys": [[0, 0], [1, 1]]},
+                   {"path": "Mark", "property": "fillAmount", "keys": [[0, 1], [1, 0]]}]}}]})");
+    frames(31);
+    EXPECT_NEAR(image.color.a, 0.5f, 0.02f);
+    EXPECT_NEAR(image.fillAmount, 0.5f, 0.02f);
+
+    image.destroy();
+    frames(40);
+    EXPECT_EQ(Log::errorCount(), 0);
+    EXPECT_EQ(a.currentStateName(), "Show");
+}
+
 TEST_F(PresentationTest, TriggerFiresOneTransition) {
     Animator& a = object("Switch").addComponent<Animator>();
     a.controller = controller(R"({"parameters": [{"name": "Toggle", "type": "trigger"}, {"name": "Direction", "type": "int"}],

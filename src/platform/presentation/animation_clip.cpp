@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
+
+#include "platform/asset_cache.hpp"
 
 namespace crease {
 
@@ -128,9 +129,9 @@ AnimationClipPtr AnimationClip::parse(const Json& j, const LoadContext& ctx) {
 }
 
 AnimationClipPtr AnimationClip::load(const std::string& file) {
-    static std::map<std::string, AnimationClipPtr> cache;
+    static AssetCache<std::string, AnimationClipPtr> cache;
     const std::string path = assetPath(file).string();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (const auto* cached = cache.find(path)) return *cached;
     std::ifstream in(path);
     LoadContext ctx;
     ctx.file = file;
@@ -142,8 +143,7 @@ AnimationClipPtr AnimationClip::load(const std::string& file) {
         ctx.fail(e.what());
     }
     auto clip = parse(j, ctx);
-    cache.emplace(path, clip);
-    return clip;
+    return cache.put(path, clip);
 }
 
 }  // namespace crease

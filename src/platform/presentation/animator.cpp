@@ -46,10 +46,36 @@ void Animator::prepare() {
         std::vector<Binding> b;
         for (const auto& track : s.clip->tracks) {
             GameObject* target = track.path.empty() ? &gameObject() : gameObject().find(track.path);
-            b.push_back({target ? Ref<GameObject>(target) : Ref<GameObject>()});
+            b.push_back(bind(target, track.property));
         }
         bindings_.push_back(std::move(b));
     }
+}
+
+Animator::Binding Animator::bind(GameObject* target, AnimatedProperty property) {
+    Binding b;
+    if (target == nullptr) return b;
+    b.target = Ref<GameObject>(target);
+    using P = AnimatedProperty;
+    switch (property) {
+        case P::ColorR: case P::ColorG: case P::ColorB: case P::ColorA:
+            for (const auto& c : target->components())
+                if (auto* tint = dynamic_cast<Tinted*>(c.get())) {
+                    b.part = Ref<Component>(c.get());
+                    b.tint = tint;
+                    break;
+                }
+            break;
+        case P::Sprite:
+            if ((b.spriteRenderer = target->getComponent<SpriteRenderer>())) b.part = Ref<Component>(b.spriteRenderer);
+            else if ((b.image = target->getComponent<Image>())) b.part = Ref<Component>(b.image);
+            break;
+        case P::FillAmount:
+            if ((b.image = target->getComponent<Image>())) b.part = Ref<Component>(b.image);
+            break;
+        default: break;
+    }
+    return b;
 }
 
 int Animator::parameter(std::string_view name, const char* what) const {
@@ -237,23 +263,20 @@ void Animator::apply(float time) {
                 break;
             }
             case P::ColorR: case P::ColorG: case P::ColorB: case P::ColorA:
-                for (const auto& c : o->components())
-                    if (auto* tint = dynamic_cast<Tinted*>(c.get())) {
-                        Color col = tint->tint();
-                        const float v = tr.sample(t);
-                        (tr.property == P::ColorR ? col.r : tr.property == P::ColorG ? col.g : tr.property == P::ColorB ? col.b : col.a) = v;
-                        tint->setTint(col);
-                        break;
-                    }
+                if (binds[i].part.alive()) {
+                    Color col = binds[i].tint->tint();
+                    const float v = tr.sample(t);
+                    (tr.property == P::ColorR ? col.r : tr.property == P::ColorG ? col.g : tr.property == P::ColorB ? col.b : col.a) = v;
+                    binds[i].tint->setTint(col);
+                }
                 break;
-            case P::Sprite: {
-                const SpritePtr& sp = tr.keyAt(t).sprite;
-                if (auto* sr = o->getComponent<SpriteRenderer>()) sr->sprite = sp;
-                else if (auto* im = o->getComponent<Image>()) im->sprite = sp;
+            case P::Sprite:
+                if (!binds[i].part.alive()) break;
+                if (binds[i].spriteRenderer) binds[i].spriteRenderer->sprite = tr.keyAt(t).sprite;
+                else binds[i].image->sprite = tr.keyAt(t).sprite;
                 break;
-            }
             case P::FillAmount:
-                if (auto* im = o->getComponent<Image>()) im->fillAmount = tr.sample(t);
+                if (binds[i].part.alive()) binds[i].image->fillAmount = tr.sample(t);
                 break;
         }
     }

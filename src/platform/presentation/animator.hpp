@@ -11,6 +11,10 @@
 
 namespace crease {
 
+class Image;
+class SpriteRenderer;
+class Tinted;
+
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 template <>
@@ -51,9 +55,17 @@ public:
     float speed = 1;
 
 private:
+    // What one track drives. Colour, sprite and fill tracks drive a component of the target,
+    // found once when the clip is bound; the pointers are that component's, valid while `part`
+    // is alive.
     struct Binding {
         Ref<GameObject> target;
+        Ref<Component> part;
+        Tinted* tint = nullptr;
+        SpriteRenderer* spriteRenderer = nullptr;
+        Image* image = nullptr;
     };
+    static Binding bind(GameObject* target, AnimatedProperty property);
     void prepare();
     int parameter(std::string_view name, const char* what) const;
     bool conditionsHold(const AnimatorController::Transition& t) const;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <map>
 
+#include "platform/asset_cache.hpp"
+
 namespace crease {
 
 int AnimatorController::parameterIndex(std::string_view n) const {
@@ -102,9 +104,9 @@ std::shared_ptr<AnimatorController> parse(const Json& j, const LoadContext& ctx)
 }  // namespace
 
 AnimatorControllerPtr AnimatorController::load(const std::string& file) {
-    static std::map<std::string, AnimatorControllerPtr> cache;
+    static AssetCache<std::string, AnimatorControllerPtr> cache;
     const std::string path = assetPath(file).string();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (const auto* cached = cache.find(path)) return *cached;
     std::ifstream in(path);
     LoadContext ctx;
     ctx.file = file;
@@ -117,8 +119,7 @@ AnimatorControllerPtr AnimatorController::load(const std::string& file) {
     }
     auto c = parse(j, ctx);
     c->name = file;
-    cache.emplace(path, c);
-    return c;
+    return cache.put(path, c);
 }
 
 AnimatorControllerPtr FieldCodec<AnimatorControllerPtr>::read(const Json& j, const LoadContext& ctx) {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <fstream>
 #include <cstring>
-#include <map>
 #include <numbers>
 #include <stdexcept>
 
+#include "platform/asset_cache.hpp"
 #include "platform/presentation/sprite.hpp"
 
 namespace crease {
@@ -73,9 +73,9 @@ AudioClipPtr AudioClip::synthesise(const Json& d, const std::string& name) {
 }
 
 AudioClipPtr AudioClip::load(const std::string& file) {
-    static std::map<std::string, AudioClipPtr> cache;
+    static AssetCache<std::string, AudioClipPtr> cache;
     const std::string path = assetPath(file).string();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (const auto* cached = cache.find(path)) return *cached;
     AudioClipPtr clip;
     if (path.ends_with(".json")) {
         std::ifstream in(path);
@@ -101,8 +101,7 @@ AudioClipPtr AudioClip::load(const std::string& file) {
         std::memcpy(samples.data(), data.data(), samples.size() * 2);
         clip = fromSamples(std::move(samples), wav.freq, file);
     }
-    cache.emplace(path, clip);
-    return clip;
+    return cache.put(path, clip);
 }
 
 AudioClipPtr FieldCodec<AudioClipPtr>::read(const Json& j, const LoadContext& ctx) {

@@ -1,9 +1,9 @@
 #include "platform/presentation/mesh.hpp"
 
 #include <fstream>
-#include <map>
 #include <stdexcept>
 
+#include "platform/asset_cache.hpp"
 #include "platform/presentation/sprite.hpp"
 
 namespace crease {
@@ -27,17 +27,16 @@ std::shared_ptr<Mesh> parse(const Json& j, const LoadContext& ctx) {
 }  // namespace
 
 MeshPtr Mesh::load(const std::string& file) {
-    static std::map<std::string, MeshPtr> cache;
+    static AssetCache<std::string, MeshPtr> cache;
     const std::string path = assetPath(file).string();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (const auto* cached = cache.find(path)) return *cached;
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read mesh '" + path + "'");
     LoadContext ctx;
     ctx.file = file;
     auto m = parse(Json::parse(in), ctx);
     m->name = file;
-    cache.emplace(path, m);
-    return m;
+    return cache.put(path, m);
 }
 
 MeshPtr FieldCodec<MeshPtr>::read(const Json& j, const LoadContext& ctx) {

@@ -41,7 +41,7 @@ SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels) {
         w = std::max(1, static_cast<int>(std::ceil(sprite.pixelSize().x * stepped)));
         h = std::max(1, static_cast<int>(std::ceil(sprite.pixelSize().y * stepped)));
     }
-    ArtKey key{&sprite, w, h};
+    ArtKey key{sprite.id(), w, h};
     if (auto it = art_.find(key); it != art_.end()) return it->second;
     SDL_Surface* surface = nullptr;
     if (sprite.isSvg()) {

@@ -65,13 +65,13 @@ public:
 
 private:
     struct ArtKey {
-        const Sprite* sprite;
+        std::uint64_t sprite;
         int w, h;
         bool operator==(const ArtKey&) const = default;
     };
     struct ArtHash {
         std::size_t operator()(const ArtKey& k) const {
-            return std::hash<const void*>()(k.sprite) ^ (std::size_t(k.w) * 73856093u) ^ (std::size_t(k.h) * 19349663u);
+            return std::hash<std::uint64_t>()(k.sprite) ^ (std::size_t(k.w) * 73856093u) ^ (std::size_t(k.h) * 19349663u);
         }
     };
     struct Atlas {

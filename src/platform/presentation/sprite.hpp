@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/field_codec.hpp"
@@ -18,6 +19,9 @@ public:
     static std::shared_ptr<const Sprite> load(const std::filesystem::path& file,
                                               float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f});
 
+    // Unique for the process: what caches the drawn picture keys it by, since a dropped
+    // sprite's address may be reused.
+    std::uint64_t id() const { return id_; }
     const std::string& file() const { return file_; }
     bool isSvg() const { return svg_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
@@ -31,6 +35,7 @@ public:
 private:
     Sprite() = default;
 
+    std::uint64_t id_ = 0;
     std::string file_;
     std::string name_;
     bool svg_ = false;
@@ -47,6 +52,10 @@ template <>
 struct FieldCodec<SpritePtr> {
     static SpritePtr read(const Json& j, const LoadContext& ctx);
 };
+
+// The size an SVG file declares in pixels (its width and height, or its view box), read from its
+// text without drawing it; nothing when it declares none in pixels.
+std::optional<Vec2> svgDeclaredSize(const std::filesystem::path& file);
 
 // The assets folder of the running game, for asset field codecs.
 std::filesystem::path assetPath(const std::string& relative);

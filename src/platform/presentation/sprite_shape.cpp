@@ -1,9 +1,9 @@
 #include "platform/presentation/sprite_shape.hpp"
 
 #include <fstream>
-#include <map>
 #include <stdexcept>
 
+#include "platform/asset_cache.hpp"
 #include "platform/presentation/sprite.hpp"
 
 namespace crease {
@@ -29,17 +29,16 @@ std::shared_ptr<SpriteShape> parse(const Json& j, const LoadContext& ctx) {
 }  // namespace
 
 SpriteShapePtr SpriteShape::load(const std::string& file) {
-    static std::map<std::string, SpriteShapePtr> cache;
+    static AssetCache<std::string, SpriteShapePtr> cache;
     const std::string path = assetPath(file).string();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (const auto* cached = cache.find(path)) return *cached;
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read sprite shape '" + path + "'");
     LoadContext ctx;
     ctx.file = file;
     auto s = parse(Json::parse(in), ctx);
     if (s->name.empty()) s->name = file;
-    cache.emplace(path, s);
-    return s;
+    return cache.put(path, s);
 }
 
 SpriteShapePtr FieldCodec<SpriteShapePtr>::read(const Json& j, const LoadContext& ctx) {

@@ -1,0 +1,102 @@
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench/allocation_counter.hpp"
+#include "core/folding_script.hpp"
+#include "platform/asset_cache.hpp"
+#include "platform/build_list.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/presentation/presentation.hpp"
+#include "platform/presentation/render_service.hpp"
+#include "platform/runtime.hpp"
+
+namespace crease {
+namespace {
+
+// The stage with the most art and pieces; what a player waits for when it opens.
+constexpr const char* kHeaviestStage = "Stage2-10";
+
+struct StageRun {
+    std::unique_ptr<Runtime> runtime;
+    explicit StageRun(bool coldCaches) {
+        if (coldCaches) AssetCaches::clearAll();
+        runtime = std::make_unique<Runtime>(CREASE_SOURCE_ASSETS, BuildList::load(CREASE_SOURCE_ASSETS));
+        installPhysics(*runtime);
+        installPresentation(*runtime, PresentationBackend::Headless);
+    }
+    bool load() { return runtime->loadSceneNow(*runtime->buildList().resolve(kHeaviestStage)); }
+    void frame() {
+        runtime->frame(1.0f / 60);
+        RenderService::instance()->drawFrame();
+    }
+};
+
+// Cold: no art, shape, clip or sound is loaded yet, as at the game's first visit of the stage.
+// Warm: everything it names was loaded before, as when the stage restarts.
+void BM_StageLoad(benchmark::State& state) {
+    const bool cold = state.range(0) == 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<StageRun>(cold);
+        if (!cold) run->load();
+        state.ResumeTiming();
+        if (!run->load()) state.SkipWithError("stage did not load");
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(cold ? "cold" : "warm");
+}
+BENCHMARK(BM_StageLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Half a second into the stage, after its first pictures are drawn, as when a player folds.
+constexpr int kFramesBeforeFold = 30;
+
+FoldingScript& foldingOf(Runtime& runtime) {
+    FoldingScript* folding = nullptr;
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (folding == nullptr) folding = o.getComponent<FoldingScript>();
+        for (const auto& c : o.children()) visit(*c);
+    };
+    for (const auto& root : runtime.activeScene().roots()) visit(*root);
+    if (folding == nullptr) throw std::runtime_error("the stage has no fold");
+    return *folding;
+}
+
+// One ordinary drawn frame of the stage; the baseline of BM_FoldFirstFrame.
+void BM_StageFrame(benchmark::State& state) {
+    StageRun run(false);
+    run.load();
+    for (int i = 0; i < kFramesBeforeFold; ++i) run.frame();
+    const std::size_t before = bench::allocationCount();
+    for (auto _ : state) run.frame();
+    state.counters["allocsPerFrame"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
+
+// The frame in which the stage's first fold starts, in a stage freshly opened with cold caches:
+// the picture of the sheet is taken and the paper starts to turn.
+void BM_FoldFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<StageRun>(true);
+        run->load();
+        for (int i = 0; i < kFramesBeforeFold; ++i) run->frame();
+        FoldingScript& folding = foldingOf(*run->runtime);
+        state.ResumeTiming();
+        folding.SetDirectionFold(1);
+        run->frame();
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FoldFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace crease
