@@ -89,7 +89,7 @@ STAGES.append(
     {"name": "Stage2-7", "title": "2-7  Catch a ride",
      "slime": (-5.5, 2.12), "goal": (3.5, 0.35),
      "pieces": [("block", -5.5, 1.5, 1.6, 0.4),
-                ("star", 3.0, -0.15)],
+                ("star", 2.6, -0.1)],
      "fixed": [("template", PATROLLING_PLATFORM, -3.5, -0.8, {"name": "Platform"}),
                ("star", -5.5, 0.9),
                ("star", -2.4, -0.15)]})
