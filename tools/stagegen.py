@@ -9,9 +9,10 @@ A layout is a dict: name, title, slime (x, y), goal (x, y), and pieces, a list o
   ("template", file, x, y[, options])          a mechanism or any other template; options may
                                                 hold "name", "rotation" and, by component
                                                 type, fields to set on the template's components
-Every piece is a direct child of the sheet, so folds mirror it. The goal is a piece too unless
-"goalFixed" is set; the slime never is. "fixed" lists further pieces that stay out of the sheet,
-so folds leave them where they are ("/Name" finds them; sheet pieces are "/Sheet/Name").
+Every stage holds exactly three stars. Every piece is a direct child of the sheet, so folds
+mirror it. The goal is a piece too unless "goalFixed" is set; the slime never is. "fixed" lists
+further pieces that stay out of the sheet, so folds leave them where they are ("/Name" finds
+them; sheet pieces are "/Sheet/Name").
 "goalScript" holds fields for the goal's GoalScript; "next": a scene name is the short form for
 a result screen that loads that scene instead of the next one by build index.
 Run: python3 tools/stagegen.py
@@ -21,6 +22,8 @@ import json
 import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+# The result screen, the HUD and the chapter cards all count three stars a stage.
+STARS_PER_STAGE = 3
 
 
 def rectangle(w, h):
@@ -62,6 +65,9 @@ def piece(index, p):
 
 
 def scene(layout):
+    stars = sum(1 for p in layout["pieces"] + layout.get("fixed", []) if p[0] == "star")
+    if stars != STARS_PER_STAGE:
+        raise ValueError(f"{layout['name']} holds {stars} stars, not {STARS_PER_STAGE}")
     pieces = [piece(i, p) for i, p in enumerate(layout["pieces"])]
     goal = {"name": "Goal", "template": "templates/goal.json", "position": list(layout["goal"])}
     goal_script = dict(layout.get("goalScript", {}))
@@ -77,7 +83,8 @@ def scene(layout):
                {"name": "Title", "components": [{"type": "Canvas", "sortingOrder": 55}], "children": [
                    {"name": "Text", "position": [40, -30], "components": [
                        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [900, 60]},
-                       {"type": "Text", "fontSize": 36, "color": "#5a5148", "text": layout["title"]}]}]}]
+                       {"type": "Text", "fontSize": 36, "color": "#5a5148", "text": layout["title"]}]},
+                   {"template": "templates/star_counter.json"}]}]
     if layout.get("goalFixed"):
         objects.append(goal)
     offset = len(layout["pieces"])

@@ -10,6 +10,7 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/slime_player_behaviour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/spike.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stage_manager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/star_counter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/star_pick_ups.cpp
     ${CMAKE_CURRENT_LIST_DIR}/star_system.cpp
     ${CMAKE_CURRENT_LIST_DIR}/swipe_button.cpp

@@ -1,5 +1,6 @@
 #include "core/star_pick_ups.hpp"
 
+#include "core/goal_script.hpp"
 #include "core/star_system.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/presentation/audio_source.hpp"
@@ -11,7 +12,9 @@ namespace crease {
 void StarPickUps::describe(TypeBuilder<StarPickUps>& t) { t.field("sfx", &StarPickUps::sfx); }
 
 void StarPickUps::onTriggerEnter(Collider& other) {
-    if (!other.gameObject().compareTag("Player") || gameObject().pendingDestroy()) return;
+    // Once the stage is cleared its stars are recorded: a star reached afterwards stays where it is,
+    // so the result screen, the saved best and the analytics event all count the same stars.
+    if (!other.gameObject().compareTag("Player") || gameObject().pendingDestroy() || GoalScript::cleared) return;
     ++StarSystem::starPicked;
     GameObject& sound = runtime().instantiate(sfx, &gameObject());
     sound.requireComponent<AudioSource>().pitch = 1 + 0.2f * static_cast<float>(StarSystem::starPicked);

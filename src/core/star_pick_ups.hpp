@@ -6,7 +6,7 @@
 namespace crease {
 
 // A star: the slime takes it by touching it, and a copy of its sound plays a little higher
-// for each star of the attempt.
+// for each star of the attempt. Stars are taken only until the stage is cleared.
 class StarPickUps : public Component {
 public:
     Template sfx;

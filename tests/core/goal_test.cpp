@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "core/black_fade.hpp"
 #include "core/camera_shake.hpp"
 #include "core/folding_script.hpp"
@@ -20,7 +25,8 @@
 namespace crease::test {
 namespace {
 
-// A flat floor: the slime at the left, three stars, the goal, then a spike.
+// A flat floor: the slime at the left, three stars, the goal, a fourth star past it, then a
+// spike; the HUD's star marks over it.
 class Goal : public StageFixture {
 protected:
     void SetUp() override {
@@ -39,6 +45,13 @@ protected:
         }
         return done();
     }
+    // How many of the marks under `path` show their star.
+    int marksShown(const std::string& path) {
+        int n = 0;
+        for (const char* mark : {"/Mark 0/Star", "/Mark 1/Star", "/Mark 2/Star"})
+            n += find((path + mark).c_str()).activeSelf() ? 1 : 0;
+        return n;
+    }
     std::vector<float> starSoundPitches() {
         std::vector<float> pitches;
         for (const auto& r : runtime->activeScene().roots())
@@ -54,11 +67,15 @@ TEST_F(Goal, StarsThenVictoryRecordTheBestAndShowTheResultAfterASecond) {
     StarSystem::StagesStars[stage] = 1;
     roll(4);
     std::vector<float> pitches;  // each star's sound, as it appears
+    std::vector<int> hud;        // the HUD's marks, whenever the count changed
     ASSERT_TRUE(within(300, [&] {
         for (float p : starSoundPitches())
             if (std::find(pitches.begin(), pitches.end(), p) == pitches.end()) pitches.push_back(p);
+        const int shown = marksShown("/HUD Stars/Stars");
+        if (hud.empty() || hud.back() != shown) hud.push_back(shown);
         return GoalScript::cleared;
     }));
+    EXPECT_THAT(hud, ::testing::ElementsAre(0, 1, 2, 3));
     EXPECT_EQ(StarSystem::starPicked, 3);
     EXPECT_THAT(pitches, ::testing::ElementsAre(::testing::FloatEq(1.2f), ::testing::FloatEq(1.4f),
                                                            ::testing::FloatEq(1.6f)));
@@ -71,8 +88,26 @@ TEST_F(Goal, StarsThenVictoryRecordTheBestAndShowTheResultAfterASecond) {
     frames(15);
     EXPECT_TRUE(result.activeSelf());
     frames(60);  // the result card shows one mark per star
-    for (const char* mark : {"Mark 0/Star", "Mark 1/Star", "Mark 2/Star"})
-        EXPECT_TRUE(find((std::string("/Sheet/Goal/Result/Card/") + mark).c_str()).activeSelf()) << mark;
+    EXPECT_EQ(marksShown("/Sheet/Goal/Result/Card"), 3);
+}
+
+TEST_F(Goal, AStarReachedAfterTheVictoryStaysAndEveryCountAgrees) {
+    find("/Sheet/Star 3").destroy();
+    roll(4);
+    ASSERT_TRUE(within(300, [] { return GoalScript::cleared; }));
+    ASSERT_TRUE(within(200, [&] { return body->position().x > 3; }));  // rolled through Star 4
+    EXPECT_EQ(StarSystem::starPicked, 2);
+    EXPECT_NO_THROW(find("/Sheet/Star 4"));
+    EXPECT_EQ(StarSystem::StagesStars[runtime->activeSceneIndex()], 2);
+    EXPECT_EQ(marksShown("/HUD Stars/Stars"), 2);
+    ASSERT_TRUE(within(120, [&] { return find("/Sheet/Goal/Result").activeSelf(); }));
+    frames(60);
+    EXPECT_EQ(marksShown("/Sheet/Goal/Result/Card"), 2);
+    std::ifstream log(folder_ / "analytics.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["stars"], 2) << line;
+    EXPECT_FALSE(std::getline(log, line)) << line;
 }
 
 TEST_F(Goal, NoImprovementWritesNothingAndASecondTouchIsNoSecondVictory) {

@@ -2,12 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/star_system.hpp"
+#include "platform/data_folder.hpp"
+#include "platform/process_state.hpp"
+#include "progress/save_manager.hpp"
 #include "support/game_process.hpp"
 
 namespace crease::test {
@@ -18,6 +23,7 @@ namespace fs = std::filesystem;
 struct Solution {
     std::string scene;
     fs::path input;
+    int buildIndex;
 };
 
 // Every scene of the build list that ships a solution input file.
@@ -26,9 +32,11 @@ std::vector<Solution> solutions() {
     const fs::path assets = CREASE_SOURCE_ASSETS;
     std::ifstream build(assets / "build.json");
     const nlohmann::json list = nlohmann::json::parse(build);
+    int index = 0;
     for (const auto& s : list["scenes"]) {
         fs::path input = assets / "solutions" / (s["name"].get<std::string>() + ".json");
-        if (fs::exists(input)) out.push_back({s["name"].get<std::string>(), input});
+        if (fs::exists(input)) out.push_back({s["name"].get<std::string>(), input, index});
+        ++index;
     }
     return out;
 }
@@ -61,20 +69,68 @@ long framesFor(const fs::path& input) {
     return last + 600;  // time to roll home and show the result screen
 }
 
-class StageSolution : public ::testing::TestWithParam<Solution> {};
+// The best stars that the run saved for the stage, read back as the game reads them.
+int savedStars(const fs::path& dataDir, int buildIndex) {
+    ProcessState::resetAll();
+    setDataFolder(dataDir.string());
+    SaveManager::LoadStarsData();
+    const int stars = StarSystem::StagesStars[buildIndex];
+    setDataFolder("");
+    ProcessState::resetAll();
+    return stars;
+}
 
-TEST_P(StageSolution, ClearsTheStageWithAllItsStars) {
+// The stars of the last stage-cleared event in the run's analytics log, or -1.
+int loggedStars(const fs::path& dataDir) {
+    std::ifstream log(dataDir / "analytics.jsonl");
+    int stars = -1;
+    for (std::string line; std::getline(log, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event["event"] == "stageCleared") stars = event["stars"].get<int>();
+    }
+    return stars;
+}
+
+constexpr int starsPerStage = 3;
+
+class StageSolution : public ::testing::TestWithParam<Solution> {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() / ("crease-solution-" + GetParam().scene);
+        fs::remove_all(dataDir);
+    }
+    void TearDown() override { fs::remove_all(dataDir); }
+    GameRun play(const std::vector<std::string>& input, long frames) {
+        std::vector<std::string> args = {"--headless", "--scene", GetParam().scene, "--frames", std::to_string(frames),
+                                         "--data-dir", dataDir.string()};
+        args.insert(args.end(), input.begin(), input.end());
+        return runGame(args);
+    }
+
+    fs::path dataDir;
+};
+
+// The result screen shows starPicked; the save and the analytics event must say the same.
+TEST_P(StageSolution, ClearsTheStageWithAllThreeStars) {
     const Solution& s = GetParam();
-    const auto dataDir = fs::temp_directory_path() / ("crease-solution-" + s.scene);
-    fs::remove_all(dataDir);
-    GameRun run = runGame({"--headless", "--scene", s.scene, "--input", s.input.string(), "--frames",
-                           std::to_string(framesFor(s.input)), "--data-dir", dataDir.string()});
-    fs::remove_all(dataDir);
+    EXPECT_EQ(starsIn(s.scene), starsPerStage);
+    GameRun run = play({"--input", s.input.string()}, framesFor(s.input));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.result["scene"], s.scene) << run.out;
     EXPECT_EQ(run.result["cleared"], true) << run.out;
-    EXPECT_EQ(run.result["starPicked"], starsIn(s.scene)) << run.out;
+    EXPECT_EQ(run.result["starPicked"], starsPerStage) << run.out;
+    EXPECT_EQ(savedStars(dataDir, run.result["buildIndex"].get<int>()), starsPerStage);
+    EXPECT_EQ(loggedStars(dataDir), starsPerStage);
     EXPECT_EQ(run.result["errors"], 0) << run.err;
+}
+
+// A minute of game time untouched: the slime may wait or die, but never reach the goal.
+TEST_P(StageSolution, DoesNotClearWithoutInput) {
+    GameRun run = play({}, 60 * 60);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.result["scene"], GetParam().scene) << run.out;
+    EXPECT_EQ(run.result["cleared"], false) << run.out;
+    EXPECT_EQ(loggedStars(dataDir), -1);
 }
 
 // Walks a scene file's JSON and calls `visit` on every component of the given type.
@@ -89,16 +145,35 @@ void eachComponent(const nlohmann::json& j, const std::string& type, F visit) {
     }
 }
 
-TEST(ShippedContent, EveryChapterCanBeOpenedWithTheStarsTheStagesHold) {
-    int stars = 0;
-    for (const Solution& s : solutions()) stars += starsIn(s.scene);
+// Calls `visit` on every object of a scene file's JSON that has a component of the given type.
+template <class F>
+void eachObjectWith(const nlohmann::json& j, const std::string& type, F visit) {
+    if (j.is_object()) {
+        for (const auto& c : j.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == type) visit(j, c);
+        for (const auto& [key, value] : j.items()) eachObjectWith(value, type, visit);
+    } else if (j.is_array()) {
+        for (const auto& v : j) eachObjectWith(v, type, visit);
+    }
+}
+
+// A chapter card's star rule must be met by the stages before the chapter (its card counts the
+// chapter's stages from the StarLevelCounter's start); a card without a counter, by all stages.
+TEST(ShippedContent, EveryChapterCanBeOpenedWithTheStarsOfTheStagesBeforeIt) {
+    const std::vector<Solution> stages = solutions();
     std::ifstream file(fs::path(CREASE_SOURCE_ASSETS) / "scenes/StageSelection.json");
     const nlohmann::json selection = nlohmann::json::parse(file);
     int rules = 0;
-    eachComponent(selection, "UnlockerStage", [&](const nlohmann::json& c) {
+    eachObjectWith(selection, "UnlockerStage", [&](const nlohmann::json& card, const nlohmann::json& rule) {
         ++rules;
-        const auto it = c.find("Stars");
-        EXPECT_LE(it == c.end() ? 0 : it->get<int>(), stars) << c.dump();
+        int firstStage = std::numeric_limits<int>::max();
+        eachComponent(card, "StarLevelCounter", [&](const nlohmann::json& c) {
+            firstStage = std::min(firstStage, c.value("start", 0));
+        });
+        int stars = 0;
+        for (const Solution& s : stages)
+            if (s.buildIndex < firstStage) stars += starsIn(s.scene);
+        EXPECT_LE(rule.value("Stars", 0), stars) << card.value("name", "") << " opens from stage " << firstStage;
     });
     EXPECT_GT(rules, 0);
 }

@@ -277,10 +277,10 @@ TEST_F(Selection, StarsAnalyticsReportsTheClearedStageToTheLocalLog) {
 
 // The shipped selection screen, as a player meets it after clearing stages and restarting.
 TEST_F(Selection, SelectionScreenShowsSavedStarsAndOpensChaptersByThem) {
-    writeStars({{1, 3}, {2, 2}, {3, 2}, {6, 2}});  // 9 stars, one short of chapter 2
+    writeStars({{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 1}, {6, 2}});  // 15 stars, one short of chapter 2
     StarSystem::TotalStars = 99;  // stale from an earlier scene
     openScene("StageSelection");
-    EXPECT_EQ(find("UI/Chapters/Chapter 1/Stars/Count").requireComponent<RichTextLabel>().text(), "9/24");
+    EXPECT_EQ(find("UI/Chapters/Chapter 1/Stars/Count").requireComponent<RichTextLabel>().text(), "15/24");
     EXPECT_EQ(find("UI/Chapters/Chapter 2/Stars/Count").requireComponent<RichTextLabel>().text(), "0/30");
     EXPECT_FALSE(find("UI/Chapters/Chapter 2").requireComponent<Button>().interactable);
 
@@ -298,7 +298,7 @@ TEST_F(Selection, SelectionScreenShowsSavedStarsAndOpensChaptersByThem) {
     EXPECT_TRUE(find(std::string(row2) + "Marks/Slot 2/Mark").activeSelf());
     EXPECT_FALSE(find(std::string(row2) + "Marks/Slot 3/Mark").activeSelf());
 
-    writeStars({{1, 3}, {2, 3}, {3, 2}, {6, 2}});  // 10 stars
+    writeStars({{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 2}, {6, 2}});  // 16 stars
     startProcess();
     openScene("StageSelection");
     EXPECT_TRUE(find("UI/Chapters/Chapter 2").requireComponent<Button>().interactable);

@@ -9,6 +9,7 @@ STAGES = [
                 ("block", -3.8, 0.9, 2.6, 0.4),
                 ("block", 1.5, -2.3, 9, 0.4, -8),
                 ("block", 6.5, -3.85, 3, 0.4),
+                ("star", -1.7, 0.7),
                 ("star", -0.6, -1.25),
                 ("star", 3.6, -1.9)]},
 ]
@@ -18,7 +19,8 @@ STAGES.append(
      "slime": (2.3, 2.22), "goal": (-7.4, -2.2),
      "pieces": [("block", -4.4, -1.6, 5, 0.4, -8),
                 ("block", -7.4, -3.0, 2.2, 0.4),
-                ("star", -5.6, -0.8)],
+                ("star", -5.6, -0.8),
+                ("star", -5.0, 0.3)],
      "fixed": [("block", -1.0, 1.6, 1.4, 0.4),
                ("template", LAUNCHER, -1.0, 2.4, {"name": "Launcher"}),
                ("block", 2.5, 1.6, 2.6, 0.4),
@@ -43,10 +45,10 @@ JUMPING_MOLE = "templates/mechanisms/jumping_mole.json"
 
 STAGES.append(
     {"name": "Stage2-4", "title": "2-4  Space to hop",
-     "slime": (-3.45, 1.1), "goal": (7.5, -0.95),
+     "slime": (-3.45, 1.2), "goal": (7.5, -0.95),
      "pieces": [("block", -2, 0, 10, 0.4, -18),
-                ("block", -2.7, 0.46, 1.4, 0.4),
-                ("template", JUMPING_MOLE, -2.55, 1.17, {"name": "Mole", "BoxCollider": {"friction": 0}}),
+                ("block", -2.85, 0.5, 1.7, 0.4, -9),
+                ("template", JUMPING_MOLE, -2.55, 1.2, {"name": "Mole", "JumpMole": {"Force": 1800}}),
                 ("block", 5.8, -1.75, 6, 0.4),
                 ("star", -0.74, 0.64),
                 ("star", 2.11, -0.29),
@@ -74,7 +76,8 @@ STAGES.append(
     {"name": "Stage2-6", "title": "2-6  Fold a switch under it",
      "slime": (-3.0, 0.72), "goal": (7.0, -1.7),
      "pieces": [("template", CONVEYOR, -4.0, 0, {"name": "Conveyor"}),
-                ("template", SWITCH, 3.0, 0.3, {"name": "Switch", "SwitchActivator": {"activator": ["/Sheet/Conveyor"]}})],
+                ("template", SWITCH, 3.0, 0.3, {"name": "Switch", "SwitchActivator": {"activator": ["/Sheet/Conveyor"]}}),
+                ("star", 2.6, 1.2)],
      "goalFixed": True,
      "fixed": [("block", 3.0, -2.2, 10.6, 0.4, -4),
                ("star", 0.6, -1.4),
@@ -85,7 +88,8 @@ PATROLLING_PLATFORM = "templates/mechanisms/patrolling_platform.json"
 STAGES.append(
     {"name": "Stage2-7", "title": "2-7  Catch a ride",
      "slime": (-5.5, 2.12), "goal": (3.5, 0.35),
-     "pieces": [("block", -5.5, 1.5, 1.6, 0.4)],
+     "pieces": [("block", -5.5, 1.5, 1.6, 0.4),
+                ("star", 2.6, -0.1)],
      "fixed": [("template", PATROLLING_PLATFORM, -3.5, -0.8, {"name": "Platform"}),
                ("star", -5.5, 0.9),
                ("star", -2.4, -0.15)]})
