@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -96,7 +98,11 @@ constexpr int starsPerStage = 3;
 class StageSolution : public ::testing::TestWithParam<Solution> {
 protected:
     void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("crease-solution-" + GetParam().scene);
+        // Each test and process its own folder: CTest runs the tests of one stage side by side.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        test = test.substr(0, test.find('/'));
+        dataDir = fs::temp_directory_path() /
+                  ("crease-" + test + "-" + GetParam().scene + "-" + std::to_string(::getpid()));
         fs::remove_all(dataDir);
     }
     void TearDown() override { fs::remove_all(dataDir); }
