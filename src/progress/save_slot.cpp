@@ -1,6 +1,5 @@
 #include "progress/save_slot.hpp"
 
-#include <algorithm>
 #include <exception>
 
 #include "progress/save_file.hpp"
@@ -44,7 +43,7 @@ std::vector<std::string> SaveSlot::write(std::span<const std::uint8_t> bytes) co
     std::vector<std::string> setAside;
     const Copy old = readCopy(path_);
     if (old.bytes) {
-        if (!std::ranges::equal(*old.bytes, bytes)) writeFileAtomically(backupPath(), *old.bytes);
+        writeFileAtomically(backupPath(), *old.bytes);
     } else if (!old.problem.empty()) {
         // Whatever it holds, it is not replaced unread.
         setAside.push_back(old.problem + "; kept as '" + moveAside(path_, "damaged") + "'");

@@ -34,8 +34,8 @@ public:
     // that cannot be moved stays where it is (noted in setAside). Never throws for the files.
     Read read() const;
 
-    // Replaces the file atomically. The file it replaces becomes the backup when it reads and
-    // differs from the new bytes; one that does not read is moved aside (returned as in
+    // Replaces the file atomically. The file it replaces becomes the backup when it reads; one
+    // that does not read is moved aside (returned as in
     // Read::setAside). Throws when a step fails; each file then holds its old or its new bytes.
     std::vector<std::string> write(std::span<const std::uint8_t> bytes) const;
 
