@@ -11,7 +11,8 @@ namespace crease {
 
 // One save file with the copies kept beside it: "<file>.bak", the good file that the last
 // save replaced, and "<file>.damaged-N", files that failed to read, each kept under a name of
-// its own. The player's progress is never replaced by a file that was not read back first.
+// its own. A file is replaced only after it was read: a good one becomes the backup, any other
+// is moved aside.
 class SaveSlot {
 public:
     // Throws SaveFileError when the bytes are not a good file of the slot.
