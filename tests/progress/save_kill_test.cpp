@@ -73,9 +73,10 @@ std::vector<Stage> stagesWithSolutions() {
         const std::string name = list[static_cast<std::size_t>(i)]["name"];
         const fs::path solution = assets / "solutions" / (name + ".json");
         if (!fs::exists(solution)) continue;
-        std::ifstream script(solution);
+        std::ifstream file(solution);
+        const nlohmann::json script = nlohmann::json::parse(file);
         long last = 0;
-        for (const auto& e : nlohmann::json::parse(script)["events"]) last = std::max(last, e["frame"].get<long>());
+        for (const auto& e : script["events"]) last = std::max(last, e["frame"].get<long>());
         out.push_back({name, i, solution, last + 600});
     }
     return out;
