@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -36,7 +37,8 @@ bool isTemporaryName(std::string_view name, std::string_view file) {
 
 // Renames without replacing an existing file; false when `to` exists.
 bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
     if (errno == EEXIST) return false;
     // Folders on file systems without the flag: the game is the only writer of its folder.
     if (errno != EINVAL) ioError("move aside", from, errno);
@@ -143,22 +145,22 @@ std::string moveAside(const std::string& path, std::string_view label) {
 std::vector<std::string> removeStaleTemporaries(const std::string& folder,
                                                 std::span<const std::string> files) {
     std::vector<std::string> removed;
-    DIR* dir = ::opendir(folder.c_str());
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
     if (dir == nullptr) {
         if (errno == ENOENT) return removed;
         ioError("list", folder, errno);
     }
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
         bool ours = false;
         for (const std::string& file : files) ours = ours || isTemporaryName(name, file);
         if (!ours) continue;
         const std::string path = folder + "/" + std::string(name);
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(path.c_str()) == 0)
             removed.emplace_back(name);
     }
-    ::closedir(dir);
     return removed;
 }
 

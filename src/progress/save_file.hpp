@@ -14,7 +14,8 @@ namespace crease {
 inline constexpr std::size_t kMaxSaveFileBytes = 64 * 1024;
 
 // The whole file, or nothing when no file exists at `path`. Throws std::runtime_error when it
-// exists but cannot be read (std::system_error where the system gives a reason), and SaveFileError when it is larger than `maxBytes`.
+// exists but cannot be read (std::system_error where the system gives a reason), and
+// SaveFileError when it is larger than `maxBytes`.
 std::optional<std::vector<std::uint8_t>> readFileIfExists(const std::string& path,
                                                           std::size_t maxBytes = kMaxSaveFileBytes);
 

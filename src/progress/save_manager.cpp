@@ -54,7 +54,8 @@ const std::string& saveFolder() {
     if (folder == gSweptFolder) return folder;
     gSweptFolder = folder;
     std::vector<std::string> ours;
-    for (const char* name : {nameOf<ConfigRecord>(), nameOf<StarsDataRecord>(), nameOf<MobileDataRecord>()}) {
+    for (const char* name :
+         {nameOf<ConfigRecord>(), nameOf<StarsDataRecord>(), nameOf<MobileDataRecord>()}) {
         ours.push_back(name);
         ours.push_back(SaveSlot::backupOf(name));
     }
@@ -77,9 +78,12 @@ SaveSlot slotOf() {
 
 SaveSlot slotOf(SaveKind kind) {
     switch (kind) {
-        case SaveKind::Stars: return slotOf<StarsDataRecord>();
-        case SaveKind::Config: return slotOf<ConfigRecord>();
-        case SaveKind::Mobile: break;
+        case SaveKind::Stars:
+            return slotOf<StarsDataRecord>();
+        case SaveKind::Config:
+            return slotOf<ConfigRecord>();
+        case SaveKind::Mobile:
+            break;
     }
     return slotOf<MobileDataRecord>();
 }
@@ -93,7 +97,8 @@ std::string reasonOf(const std::exception& e) {
 // Writes the save and the failed ones before it. A save that fails is kept for the next one
 // and the player is told; when the last failed save reaches its file, the player is told too.
 void save(SaveKind kind, std::vector<std::uint8_t> bytes) {
-    const bool retrying = std::ranges::any_of(gPending, [](const auto& p) { return p.has_value(); });
+    const bool retrying =
+        std::ranges::any_of(gPending, [](const auto& p) { return p.has_value(); });
     gPending[static_cast<std::size_t>(kind)] = std::move(bytes);
     std::string reason;
     for (std::size_t k = 0; k < kSaveKinds; ++k) {
@@ -108,8 +113,10 @@ void save(SaveKind kind, std::vector<std::uint8_t> bytes) {
             if (reason.empty()) reason = reasonOf(e);
         }
     }
-    if (!reason.empty()) NoticeBoard::show("Progress could not be saved: " + reason);
-    else if (retrying) NoticeBoard::show("Progress saved.");
+    if (!reason.empty())
+        NoticeBoard::show("Progress could not be saved: " + reason);
+    else if (retrying)
+        NoticeBoard::show("Progress saved.");
 }
 
 // The file's record: the file itself, else its backup; nothing when neither reads. Copies
@@ -122,12 +129,15 @@ std::optional<Record> load() {
         SaveSlot::Read read = slot.read();
         for (const std::string& note : read.setAside) Log::error(name + " did not read: " + note);
         if (!read.setAside.empty())
-            NoticeBoard::show(read.bytes ? "A damaged save file was set aside; its backup was loaded (" + name + ")."
-                                         : "A damaged save file was set aside and kept; no backup could be loaded (" +
-                                               name + ").");
+            NoticeBoard::show(
+                read.bytes
+                    ? "A damaged save file was set aside; its backup was loaded (" + name + ")."
+                    : "A damaged save file was set aside and kept; no backup could be loaded (" +
+                          name + ").");
         if (!read.bytes) return std::nullopt;
         if (read.fromBackup) Log::line(name + ": loaded from " + slot.backupPath());
-        return decodeSaveRecord<Record>(*read.bytes, read.fromBackup ? slot.backupPath() : slot.path());
+        return decodeSaveRecord<Record>(*read.bytes,
+                                        read.fromBackup ? slot.backupPath() : slot.path());
     } catch (const std::exception& e) {
         Log::error(name + " not loaded: " + e.what());
         NoticeBoard::show("Progress could not be loaded: " + reasonOf(e));
@@ -149,11 +159,12 @@ void takeOver(CheckedArray<T, N>& table, const std::vector<Stored>& values) {
 }
 
 // A stored value outside its range is taken as the nearest valid one.
-std::int32_t withinRange(const char* file, const char* member, std::int32_t value, std::int32_t lo, std::int32_t hi) {
+std::int32_t withinRange(const char* file, const char* member, std::int32_t value, std::int32_t lo,
+                         std::int32_t hi) {
     const std::int32_t valid = std::clamp(value, lo, hi);
     if (valid != value)
-        Log::line(std::string(file) + ": " + member + " " + std::to_string(value) + " is out of range; " +
-                  std::to_string(valid) + " taken");
+        Log::line(std::string(file) + ": " + member + " " + std::to_string(value) +
+                  " is out of range; " + std::to_string(valid) + " taken");
     return valid;
 }
 
@@ -168,7 +179,8 @@ void starsWithinRange(std::vector<std::uint8_t>& stars) {
     }
     if (count > 0)
         Log::line(std::string(nameOf<StarsDataRecord>()) + ": " + std::to_string(count) +
-                  " star counts above 3 taken as 3 (the first at stage " + std::to_string(first) + ")");
+                  " star counts above 3 taken as 3 (the first at stage " + std::to_string(first) +
+                  ")");
 }
 
 // A known language code; "ES" and "es-MX" are taken as "es", anything else as "en".
@@ -183,8 +195,8 @@ std::string knownLanguage(const std::string& stored) {
     std::string valid(LanguageSelector::kLanguages.front());
     for (std::string_view known : LanguageSelector::kLanguages)
         if (primary == known) valid = primary;
-    Log::line(std::string(nameOf<ConfigRecord>()) + ": language \"" + stored + "\" is not known; \"" + valid +
-              "\" taken");
+    Log::line(std::string(nameOf<ConfigRecord>()) + ": language \"" + stored +
+              "\" is not known; \"" + valid + "\" taken");
     return valid;
 }
 

@@ -43,8 +43,15 @@ struct Stage {
 };
 
 std::vector<std::string> runArgs(const Stage& s, const fs::path& folder) {
-    return {"--headless", "--scene", s.name, "--input", s.solution.string(), "--frames", std::to_string(s.frames),
-            "--data-dir", folder.string()};
+    return {"--headless",
+            "--scene",
+            s.name,
+            "--input",
+            s.solution.string(),
+            "--frames",
+            std::to_string(s.frames),
+            "--data-dir",
+            folder.string()};
 }
 
 // How long a whole run of each stage takes here, so that kills spread over the run.
@@ -53,8 +60,9 @@ void timeRuns(std::vector<Stage>& stages) {
     for (int t = 0; t < kPlayers; ++t)
         threads.emplace_back([&stages, t] {
             for (std::size_t i = static_cast<std::size_t>(t); i < stages.size(); i += kPlayers) {
-                const fs::path folder = fs::temp_directory_path() /
-                                        ("crease-kill-time-" + std::to_string(::getpid()) + "-" + std::to_string(i));
+                const fs::path folder =
+                    fs::temp_directory_path() /
+                    ("crease-kill-time-" + std::to_string(::getpid()) + "-" + std::to_string(i));
                 const auto start = Clock::now();
                 runGame(runArgs(stages[i], folder));
                 stages[i].seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -98,23 +106,26 @@ bool isTemporary(const std::string& name) {
 
 std::vector<std::string> entries(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     return names;
 }
 
 struct Tally {
     int rounds = 0;
     int kills = 0;
-    int midWrite = 0;      // a temporary was there right after the kill
-    int newFile = 0;       // the kill came after the new file was in place
+    int midWrite = 0;  // a temporary was there right after the kill
+    int newFile = 0;   // the kill came after the new file was in place
     int filesChecked = 0;
 };
 
 // One player's folder, played stage after stage with kills, fresh again once all is cleared.
 class Player {
 public:
-    Player(int id, const std::vector<Stage>& stages) : id_(id), rng_(kSeed + static_cast<unsigned>(id)), stages_(stages) {
-        folder_ = fs::temp_directory_path() / ("crease-kill-" + std::to_string(::getpid()) + "-" + std::to_string(id));
+    Player(int id, const std::vector<Stage>& stages)
+        : id_(id), rng_(kSeed + static_cast<unsigned>(id)), stages_(stages) {
+        folder_ = fs::temp_directory_path() /
+                  ("crease-kill-" + std::to_string(::getpid()) + "-" + std::to_string(id));
         fresh();
     }
     ~Player() { fs::remove_all(folder_); }
@@ -130,7 +141,10 @@ private:
         best_.assign(512, 0);
     }
     fs::path stars() const { return folder_ / "starsData.dat"; }
-    std::string where() const { return "player " + std::to_string(id_) + " (seed " + std::to_string(kSeed + static_cast<unsigned>(id_)) + ")"; }
+    std::string where() const {
+        return "player " + std::to_string(id_) + " (seed " +
+               std::to_string(kSeed + static_cast<unsigned>(id_)) + ")";
+    }
 
     // Plays a stage not yet cleared (any, once all are) and kills the game on the way.
     void round(Tally& tally) {
@@ -141,7 +155,8 @@ private:
             fresh();
             return round(tally);
         }
-        const Stage& stage = *open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng_)];
+        const Stage& stage =
+            *open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng_)];
         const auto oldMain = readIfThere(stars());
         const auto oldBackup = readIfThere(folder_ / "starsData.dat.bak");
 
@@ -149,7 +164,8 @@ private:
         const bool onWrite = std::bernoulli_distribution(0.7)(rng_);
         const auto delay = std::chrono::microseconds(
             onWrite ? std::uniform_int_distribution<int>(0, kWriteWindowMicroseconds)(rng_)
-                    : std::uniform_int_distribution<int>(0, static_cast<int>(stage.seconds * 1e6))(rng_));
+                    : std::uniform_int_distribution<int>(
+                          0, static_cast<int>(stage.seconds * 1e6))(rng_));
         ++tally.rounds;
         if (runAndKill(stage, onWrite, delay)) ++tally.kills;
         for (const std::string& name : entries(folder_))
@@ -185,15 +201,16 @@ private:
         return killed;
     }
 
-    void checkFiles(const Stage& stage, const std::optional<Bytes>& oldMain, const std::optional<Bytes>& oldBackup,
-                    Tally& tally) {
+    void checkFiles(const Stage& stage, const std::optional<Bytes>& oldMain,
+                    const std::optional<Bytes>& oldBackup, Tally& tally) {
         for (const std::string& name : entries(folder_))
             EXPECT_EQ(name.find("damaged"), std::string::npos) << where() << ": " << name;
         const auto main = readIfThere(stars());
         const auto backup = readIfThere(folder_ / "starsData.dat.bak");
         tally.filesChecked += 2;
         // The backup is the one before or the main file the save replaced.
-        EXPECT_TRUE(backup == oldBackup || (backup && backup == oldMain)) << where() << ", " << stage.name;
+        EXPECT_TRUE(backup == oldBackup || (backup && backup == oldMain))
+            << where() << ", " << stage.name;
         if (main == oldMain) return;
         ASSERT_TRUE(main) << where() << ": the stars file is gone after a kill in " << stage.name;
         StarsDataRecord now;
@@ -215,10 +232,12 @@ private:
 
     // The next start reads the file as it is, tells the player of nothing and leaves no temporary.
     void checkNextStart(const Stage& stage) {
-        GameRun run = runGame({"--headless", "--scene", stage.name, "--frames", "1", "--data-dir", folder_.string()});
+        GameRun run = runGame(
+            {"--headless", "--scene", stage.name, "--frames", "1", "--data-dir", folder_.string()});
         ASSERT_EQ(run.exitCode, 0) << where() << ": " << run.err;
         EXPECT_EQ(run.result["notices"], nlohmann::json::array()) << where() << ": " << run.out;
-        for (const std::string& name : entries(folder_)) EXPECT_FALSE(isTemporary(name)) << where() << ": " << name;
+        for (const std::string& name : entries(folder_))
+            EXPECT_FALSE(isTemporary(name)) << where() << ": " << name;
     }
 
     int id_;
@@ -237,7 +256,9 @@ TEST(SaveKill, KilledAtRandomWhileSavingTheFilesStayWholeAndProgressNeverGoesDow
     std::vector<std::unique_ptr<Player>> players;
     for (int p = 0; p < kPlayers; ++p) players.push_back(std::make_unique<Player>(p, stages));
     for (int p = 0; p < kPlayers; ++p)
-        threads.emplace_back([&, p] { players[static_cast<std::size_t>(p)]->play(tallies[static_cast<std::size_t>(p)]); });
+        threads.emplace_back([&, p] {
+            players[static_cast<std::size_t>(p)]->play(tallies[static_cast<std::size_t>(p)]);
+        });
     for (auto& t : threads) t.join();
     Tally all;
     for (const Tally& t : tallies) {
@@ -247,8 +268,9 @@ TEST(SaveKill, KilledAtRandomWhileSavingTheFilesStayWholeAndProgressNeverGoesDow
         all.newFile += t.newFile;
         all.filesChecked += t.filesChecked;
     }
-    std::cout << "rounds " << all.rounds << ", kills " << all.kills << ", cut mid-write " << all.midWrite << ", after the new file " << all.newFile
-              << ", files checked " << all.filesChecked << "\n";
+    std::cout << "rounds " << all.rounds << ", kills " << all.kills << ", cut mid-write "
+              << all.midWrite << ", after the new file " << all.newFile << ", files checked "
+              << all.filesChecked << "\n";
     EXPECT_EQ(all.rounds, kPlayers * kRoundsPerPlayer);
     EXPECT_GT(all.kills, all.rounds / 2);
     EXPECT_GT(all.midWrite, 0);

@@ -21,6 +21,8 @@ SpawnedGame::SpawnedGame(const std::vector<std::string>& args) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
+        // Pipes of games started meanwhile by other threads stay theirs.
+        close_range(3, ~0U, 0);
         execv(cargs[0], cargs.data());
         _exit(127);
     }
