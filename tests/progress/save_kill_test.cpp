@@ -186,7 +186,7 @@ private:
         if (!onWrite) killAt = Clock::now() + delay;
         alignas(inotify_event) char buffer[4096];
         bool killed = false;
-        while (!killed && game.running()) {
+        while (game.running()) {
             if (killAt && Clock::now() >= *killAt) {
                 game.kill();
                 killed = true;
