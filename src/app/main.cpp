@@ -14,6 +14,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
+#include "platform/presentation/notice_board.hpp"
 #include "platform/presentation/presentation.hpp"
 #include "platform/presentation/render_service.hpp"
 #include "platform/scripted_input_source.hpp"
@@ -43,6 +44,21 @@ std::optional<int> firstScene(const CommandLine& cl, const Runtime& runtime) {
     return first;
 }
 
+// The stage-clear result screen of a goal in the scene is up.
+bool resultShown(const GameObject& object) {
+    for (const GoalScript* goal : object.getComponents<GoalScript>())
+        if (goal->resultscreen.alive() && goal->resultscreen->activeInHierarchy()) return true;
+    for (const auto& child : object.children())
+        if (resultShown(*child)) return true;
+    return false;
+}
+
+bool resultShown(Runtime& runtime) {
+    for (const auto& root : runtime.activeScene().roots())
+        if (resultShown(*root)) return true;
+    return false;
+}
+
 int runHeadless(const CommandLine& cl, const fs::path& assets) {
     Runtime runtime(assets, BuildList::load(assets));
     installPhysics(runtime);
@@ -67,6 +83,8 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         {"cleared", GoalScript::cleared},
         {"starPicked", StarSystem::starPicked},
         {"errors", Log::errorCount()},
+        {"resultShown", resultShown(runtime)},
+        {"notices", NoticeBoard::shown()},
     };
     std::cout << result.dump() << std::endl;
     if (!cl.screenshot.empty() && !RenderService::instance()->screenshotWritten()) {

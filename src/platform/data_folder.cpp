@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace crease {
 namespace {
@@ -24,9 +25,7 @@ const std::string& dataFolder() {
     if (!gOverride.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(gOverride, ec);
-        if (ec)
-            throw std::runtime_error("cannot create the data folder '" + gOverride +
-                                     "': " + ec.message());
+        if (ec) throw std::system_error(ec, "cannot create the data folder '" + gOverride + "'");
         gResolved = withoutTrailingSeparators(gOverride);
     } else {
         char* pref = SDL_GetPrefPath("", "Crease");

@@ -7,8 +7,14 @@ namespace crease {
 
 // Owns the three save files in the data folder. Saving copies the process-wide values into a
 // fresh record and rewrites the whole file; loading copies a file's record back into them.
-// There is no cache: the process-wide values are the working copy. A damaged file makes the
-// load throw SaveFileError (file and byte offset) with every value left as it was.
+// There is no cache: the process-wide values are the working copy.
+//
+// Nothing here throws for a file. Each save keeps the file it replaces as a backup; a save
+// that fails is logged, shown to the player as a notice and written again with the next save.
+// A file that does not read is moved aside (never deleted) and its backup loaded instead, with
+// a notice; with neither, the load reports false and every value stays as it was. Loaded
+// values outside their ranges are taken as the nearest valid ones and logged. The first use
+// of the data folder removes temporaries that saves cut short left behind.
 //
 // Arrays in a file keep their stored length; the game's tables have a fixed length, so a
 // shorter stored array fills the rest with zeros and false, and entries past the table's end
@@ -22,7 +28,7 @@ public:
 
     // "/starsData.dat": StarSystem.StagesStars and UnlockerStage.isWatched.
     static void SaveStars();
-    // True when the file existed and was taken over; false (nothing changed) without a file.
+    // True when the file (or its backup) was taken over; false (nothing changed) without one.
     static bool LoadStarsData();
     // "/config.dat": the language, quality, flag colour and the two sound switches.
     static void SaveConfig();

@@ -8,6 +8,7 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/save_json.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_manager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_records.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_slot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stage_selection_panel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/star_level_counter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stars_analytics.cpp

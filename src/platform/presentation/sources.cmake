@@ -21,6 +21,7 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/mesh.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mesh_filter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mesh_renderer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/notice_board.cpp
     ${CMAKE_CURRENT_LIST_DIR}/particle_system.cpp
     ${CMAKE_CURRENT_LIST_DIR}/persistent_call.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polyline_stroke.cpp
