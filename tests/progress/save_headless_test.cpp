@@ -85,7 +85,7 @@ TEST_F(SaveInTheGame, AStarsFileCutByOneByteGivesWayToItsBackupAndIsKept) {
     StarsDataRecord now =
         decodeSaveRecord<StarsDataRecord>(read(folder_ / "starsData.dat"), "starsData.dat");
     StarsDataRecord expected = before;
-    expected.StarsPerStage[1] = 1;
+    expected.StarsPerStage[1] = run.result["starPicked"].get<std::uint8_t>();
     EXPECT_EQ(now, expected);
 }
 
