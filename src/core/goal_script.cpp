@@ -41,11 +41,13 @@ void GoalScript::onTriggerEnter(Collider& other) {
 
 void GoalScript::Victory() {
     cleared = true;
+    // The result screen comes first: whatever fails after it (a missing sound or effect, a
+    // stage outside the star table) must not leave a cleared stage without its way on.
+    startSequence("enableResult", enableResult());
     audio_->Play();
     fx->gameObject().setActive(true);
     fx->Play();
     StarSystem::setStarsStage(StarSystem::starPicked, runtime().activeSceneIndex());
-    startSequence("enableResult", enableResult());
 }
 
 Sequence GoalScript::enableResult() {

@@ -18,6 +18,7 @@
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/presentation/animator.hpp"
 #include "platform/presentation/audio_source.hpp"
+#include "platform/presentation/particle_system.hpp"
 #include "platform/presentation/sprite_renderer.hpp"
 #include "platform/transform.hpp"
 #include "stage_fixture.hpp"
@@ -122,6 +123,16 @@ TEST_F(Goal, NoImprovementWritesNothingAndASecondTouchIsNoSecondVictory) {
     goal.onTriggerEnter(find("/Slime").requireComponent<Collider>());
     frames(1);
     EXPECT_EQ(Log::errorCount(), 0);
+}
+
+TEST_F(Goal, AClearWhoseEffectIsGoneStillShowsItsResult) {
+    auto& goal = find("/Sheet/Goal").requireComponent<GoalScript>();
+    goal.fx->gameObject().destroy();
+    frames(1);
+    roll(4);
+    ASSERT_TRUE(within(300, [] { return GoalScript::cleared; }));
+    EXPECT_EQ(Log::errorCount(), 1);
+    EXPECT_TRUE(within(90, [&] { return goal.resultscreen->activeSelf(); }));
 }
 
 TEST_F(Goal, ResultButtonLeadsOnByIndexOrByNameWithEnoughStars) {
