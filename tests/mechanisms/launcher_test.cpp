@@ -43,9 +43,9 @@ TEST_F(LauncherTest, PreviewStopsAtTheWallAndBouncesBack) {
     hold({3, 0});
     frames(1);
     ASSERT_EQ(line().positionCount(), 4);
-    // The circle of 0.5 touches the wall's face with its centre at x = 0.7.
+    // The launched slime's circle of 0.25 touches the wall's face with its centre at x = 0.95.
     const Vec3 p1 = line().getPosition(1);
-    EXPECT_NEAR(p1.x, 0.7f, 0.01f);
+    EXPECT_NEAR(p1.x, 0.95f, 0.01f);
     EXPECT_NEAR(p1.y, 0.0f, 1e-4f);
     // Reflected: v = (-5, 9.81 * 0.3 / 5), segment time 1 / |v|.
     const float vy = 9.81f * (1 - (p1.x - 0.0f)) / 5;
