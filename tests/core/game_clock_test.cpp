@@ -8,7 +8,7 @@
 #include "core/time_manager.hpp"
 #include "platform/clock.hpp"
 #include "stage_fixture.hpp"
-#include "support/control_point.hpp"
+#include "platform/presentation/button.hpp"
 
 namespace crease::test {
 namespace {
@@ -42,14 +42,9 @@ protected:
         input->then([name](Input& in) { in.releaseKey(name); });
         frames(1);
     }
+    // What a click on the on-screen control does.
     void tap(const char* path) {
-        const Vec2 at = controlPoint(find(path));
-        input->then([at](Input& in) {
-            in.movePointer(at);
-            in.pressPointer();
-        });
-        frames(1);
-        input->then([](Input& in) { in.releasePointer(); });
+        find(path).requireComponent<Button>().click();
         frames(1);
     }
     void act(Act a) {

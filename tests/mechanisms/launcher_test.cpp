@@ -252,6 +252,15 @@ TEST_F(LauncherInAStage, AReleaseLaunchesOnlyAPressUsedForNothingElse) {
         int launches;
     };
     const Case cases[] = {
+        {"a drag that folds",
+         [&] {
+             press(onTheSheet);
+             input->then([&](Input& in) { in.movePointer(onTheSheet - Vec2{150, 0}); });
+             frames(1);
+             EXPECT_TRUE(FoldingScript::isFolding);
+             release();
+         },
+         0},
         {"a tap on the sheet", [&] { press(onTheSheet); release(); }, 1},
         {"a tap on the pause button",
          [&] {
@@ -261,15 +270,6 @@ TEST_F(LauncherInAStage, AReleaseLaunchesOnlyAPressUsedForNothingElse) {
              press(controlPoint(find("/Stage/HUD/Pause Panel/Card/Resume")));
              release();
              EXPECT_FALSE(TimeManager::paused);
-         },
-         0},
-        {"a drag that folds",
-         [&] {
-             press(onTheSheet);
-             input->then([&](Input& in) { in.movePointer(onTheSheet - Vec2{150, 0}); });
-             frames(1);
-             EXPECT_TRUE(FoldingScript::isFolding);
-             release();
          },
          0},
     };
