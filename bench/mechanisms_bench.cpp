@@ -24,6 +24,7 @@ void BM_ParabolaPreview(benchmark::State& state) {
     GameObject& launcher = runtime.createObject("Launcher");
     launcher.transform().setLocalPosition({-8, 5, 0});
     auto& fire = launcher.addComponent<SlimeLaunch>();
+    fire.slime = runtime.content().loadTemplate("templates/mechanisms/launched_slime.json");
     fire.Force = 7;
     fire.directionShoot = {1, -0.3f};
     GameObject& preview = runtime.createObject("Preview", &launcher);

@@ -30,6 +30,7 @@ const char* CommandLine::usage() {
            "  --data-dir DIR             folder of the save files\n"
            "  --assets DIR               folder of the game's content\n"
            "  --seed N                   seed of the random numbers\n"
+           "  --verbose                  also write debug lines to the log\n"
            "  --help, --version\n"
            "A headless run prints one line of JSON with the final state.\n";
 }
@@ -56,6 +57,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else if (a == "--data-dir") c.dataDir = value();
         else if (a == "--assets") c.assets = value();
         else if (a == "--seed") c.seed = number<std::uint32_t>(a, value(), 0);
+        else if (a == "--verbose") c.verbose = true;
         else throw std::invalid_argument("unknown option '" + a + "'");
     }
     if (c.fullscreen && c.windowed)

@@ -22,6 +22,7 @@ struct CommandLine {
     std::filesystem::path dataDir;
     std::filesystem::path assets;
     std::optional<std::uint32_t> seed;
+    bool verbose = false;  // debug lines in the log
 
     // Throws std::invalid_argument with a message for the player.
     static CommandLine parse(const std::vector<std::string>& args);

@@ -79,7 +79,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         {"buildIndex", runtime.activeSceneIndex()},
         {"frames", frames},
         {"timeScale", Clock::timeScale()},
-        {"paused", TimeManager::paused},
+        {"paused", static_cast<bool>(TimeManager::paused)},
         {"cleared", GoalScript::cleared},
         {"starPicked", StarSystem::starPicked},
         {"errors", Log::errorCount()},
@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (cl.seed) Random::seed(*cl.seed);
+        Log::setVerbose(cl.verbose);
         if (!cl.dataDir.empty()) setDataFolder(cl.dataDir.string());
         fs::path assets = findAssets(cl, argv[0]);
         return cl.headless ? runHeadless(cl, assets) : runWindow(cl, assets);

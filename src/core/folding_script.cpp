@@ -31,6 +31,11 @@ bool foldInputBlocked() {
     return GoalScript::cleared || TimeManager::paused || !(SlimeLaunch::slimeTime < 0.15f);
 }
 
+// A press that lifts the slime with a picking mole moves the slime, not the sheet.
+bool pressLiftsSlime(const Input& in) {
+    return (in.pointerHeld() || in.pointerReleased()) && in.pointerUsedFor(PointerUse::Pick);
+}
+
 }  // namespace
 
 int foldSideOf(SwipeDirection direction) {
@@ -76,6 +81,7 @@ void FoldingScript::update() {
     if (foldInputBlocked()) return;
     int side = 0;
     if (in.pointerHeld()) {
+        if (pressLiftsSlime(in)) return;
         const Vec2 p = in.pointerPosition();
         const float dx = p.x - MouseStartPosition.x, dy = p.y - MouseStartPosition.y, d = actionDistance;
         if (dx < -d) side = 1;
@@ -95,7 +101,7 @@ void FoldingScript::update() {
 }
 
 void FoldingScript::onSwipe(SwipeData data) {
-    if (foldInputBlocked()) return;
+    if (foldInputBlocked() || pressLiftsSlime(runtime().input())) return;
     SetDirectionFold(foldSideOf(data.Direction));
 }
 
@@ -110,10 +116,13 @@ void FoldingScript::SetDirectionFold(int side) {
     cam->Render();
     ShowPaper();
     CanUpdate = false;
-    Clock::setTimeScale(0);
+    Clock::hold(Clock::Hold::Fold);
     isFolding = true;
     animation.SetInteger("Direction", side);
     fold(side);
+    // The press that folded is spent: letting go of it fires no launcher.
+    Input& in = runtime().input();
+    if (in.pointerHeld() || in.pointerReleased()) in.usePointer(PointerUse::Fold);
 }
 
 void FoldingScript::fold(int side) {

@@ -1,5 +1,6 @@
 #include "core/pause_menu.hpp"
 
+#include "core/goal_script.hpp"
 #include "core/time_manager.hpp"
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
@@ -21,7 +22,14 @@ void PauseMenu::Close() {
 }
 
 void PauseMenu::update() {
-    if (!runtime().input().keyPressed("escape")) return;
+    const Input& in = runtime().input();
+    // A player who switches away mid-stage comes back to the pause panel; after the goal
+    // there is nothing left to miss.
+    if (in.focusLost() && !GoalScript::cleared) {
+        if (!panel->activeSelf()) Open();
+        return;
+    }
+    if (!in.keyPressed("escape")) return;
     if (panel->activeSelf()) Close();
     else Open();
 }

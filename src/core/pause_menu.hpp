@@ -6,8 +6,8 @@
 
 namespace crease {
 
-// The stage's pause panel: Escape or the pause button opens it and pauses the game; Escape
-// again or its resume button closes it.
+// The stage's pause panel: Escape, the pause button or the window losing the focus opens it
+// and pauses the game; Escape again or its resume button closes it.
 class PauseMenu : public Component {
 public:
     Ref<GameObject> panel;

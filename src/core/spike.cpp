@@ -15,6 +15,7 @@ void Spike::onTriggerEnter(Collider& other) {
     const Vec3 p = transform().position();
     const Vec2 hit = other.closestPoint({p.x, p.y});
     slime.DeadState({hit.x, hit.y, 0});
+    // The scale, not the holds: a death during a fold or under the pause waits for them to end.
     Clock::setTimeScale(1);
 }
 

@@ -1,23 +1,21 @@
 #include "core/time_manager.hpp"
 
 #include "platform/clock.hpp"
-#include "platform/process_state.hpp"
 #include "platform/registry.hpp"
 
 namespace crease {
 
-bool TimeManager::paused;
+TimeManager::PauseFlag TimeManager::paused;
 
-namespace {
+TimeManager::PauseFlag::operator bool() const { return Clock::isHeld(Clock::Hold::Pause); }
 
-const bool initialState = ProcessState::add([] { TimeManager::paused = false; });
-
-}  // namespace
-
-void TimeManager::PausedStatic(bool flag) {
-    Clock::setTimeScale(flag ? 0.0f : 1.0f);
-    paused = flag;
+TimeManager::PauseFlag& TimeManager::PauseFlag::operator=(bool on) {
+    if (on) Clock::hold(Clock::Hold::Pause);
+    else Clock::release(Clock::Hold::Pause);
+    return *this;
 }
+
+void TimeManager::PausedStatic(bool flag) { paused = flag; }
 
 void TimeManager::describe(TypeBuilder<TimeManager>& t) { t.operation("Paused", &TimeManager::Paused); }
 

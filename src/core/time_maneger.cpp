@@ -8,7 +8,7 @@
 namespace crease {
 
 void TimeManeger::StartTime() {
-    Clock::setTimeScale(1);
+    Clock::release(Clock::Hold::Fold);
     FoldingScript::CanUpdate = true;
     FoldingScript::isFolding = false;
     gameObject().setActive(false);

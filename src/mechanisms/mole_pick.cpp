@@ -13,8 +13,11 @@ namespace crease {
 void MolePick::describe(TypeBuilder<MolePick>& t) { t.field("Speed", &MolePick::Speed); }
 
 void MolePick::update() {
-    const Input& in = runtime().input();
+    Input& in = runtime().input();
     if (canPick && in.pointerHeld()) {
+        // The rest of the press belongs to the pick, also once the slime has left the reach:
+        // a drag that lifts the slime does not fold the sheet.
+        in.usePointer(PointerUse::Pick);
         const Vec3 p = Camera::requireMain().screenToWorldPoint(Vec3(in.pointerPosition()));
         cursorPosition = {p.x, p.y, 0};
         MoveTowardsPoint(cursorPosition, Speed);

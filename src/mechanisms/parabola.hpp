@@ -15,10 +15,10 @@ class LineRenderer;
 class SlimeLaunch;
 
 // The launcher's preview: the path a launched slime would take, as a chain of straight
-// segments of equal length that bounce off the colliders in `layersHit`.
+// segments of about one segment length that bounce off the colliders in `layersHit`. The
+// path is cast with the launched slime's own circle, so it touches where the slime does.
 class Parabola : public Component {
 public:
-    static constexpr float kCastRadius = 0.5f;
     static constexpr float kSurfaceSkin = 0.05f;
 
     Ref<LineRenderer> sightLine;
@@ -35,6 +35,9 @@ public:
     static void describe(TypeBuilder<Parabola>& t);
 
 private:
+    // The launched slime's circle radius in the world.
+    float projectileRadius() const;
+
     Ref<Collider> _hitObject;
     std::vector<Vec3> points_;
 };

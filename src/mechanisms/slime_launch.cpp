@@ -38,18 +38,24 @@ Vec3 SlimeLaunch::getDirection() const { return Vec3(directionShoot.normalized()
 
 void SlimeLaunch::update() {
     const Input& in = runtime().input();
-    parabola->gameObject().setActive(in.pointerHeld() && canShoot);
+    // A press used for a control, a fold or a pick is no aim.
+    const bool aiming = in.pointerHeld() && !in.pointerUsed();
+    parabola->gameObject().setActive(aiming && canShoot);
     if (!canShoot) return;
-    if (in.pointerHeld()) {
-        slimeTime += runtime().clock().deltaTime();
+    if (in.pointerHeld()) slimeTime += runtime().clock().deltaTime();
+    if (aiming) {
         const Vec3 p = cam->screenToWorldPoint(Vec3(in.pointerPosition()));
         directionShoot = p.xy() - transform().position().xy();
         parabola->simulatePath();
     }
-    if (in.pointerReleased()) {
-        slimeTime = 0;
-        Launch();
-    }
+    if (in.pointerReleased()) slimeTime = 0;
+}
+
+void SlimeLaunch::lateUpdate() {
+    // After every other per-frame step, so that a fold or a control that took the press
+    // in this frame keeps the release from launching.
+    const Input& in = runtime().input();
+    if (canShoot && in.pointerReleased() && !in.pointerUsed()) Launch();
 }
 
 void SlimeLaunch::Launch() {
@@ -61,7 +67,7 @@ void SlimeLaunch::Launch() {
     body.setGravityScale(SlimeGravity);
     body.setMass(slimeMass);
     const Vec2 now = body.velocity();
-    Log::line("(" + std::to_string(now.x) + ", " + std::to_string(now.y) + ")");
+    Log::debug("(" + std::to_string(now.x) + ", " + std::to_string(now.y) + ")");
 }
 
 CREASE_COMPONENT(SlimeLaunch, "SlimeLaunch");

@@ -12,7 +12,8 @@ class Camera;
 class Parabola;
 
 // The slime launcher: while the primary button is held it aims at the pointer and shows the
-// preview; on release it launches a copy of `slime` towards where it last aimed.
+// preview; on release it launches a copy of `slime` towards where it last aimed, unless the
+// press began on a control, started a fold or lifted the slime.
 class SlimeLaunch : public Component {
 public:
     // Game time the primary button has been held over a launcher that can shoot; the fold
@@ -38,6 +39,7 @@ public:
     static void describe(TypeBuilder<SlimeLaunch>& t);
     void start() override;
     void update() override;
+    void lateUpdate() override;
 };
 
 }  // namespace crease

@@ -1,17 +1,35 @@
 #pragma once
 
+#include <cstdint>
+
 namespace crease {
 
-// The game clock. The time scale is process-wide and survives scene loads; frame time is the
-// real frame time (capped) times the scale; physics steps of 0.02 s come from an accumulator
-// of scaled time, so a time scale of 0 runs none.
+// The game clock. Game time runs only while nothing holds the clock: each reason to stand
+// still (a fold's paper animation, the pause) holds and releases it on its own, so that one
+// ending does not restart time that another still holds. The time scale is process-wide and
+// survives scene loads; it reads 0 while held. Frame time is the real frame time (capped)
+// times the scale; physics steps of 0.02 s come from an accumulator of scaled time, so a time
+// scale of 0 runs none.
 class Clock {
 public:
     static constexpr float kPhysicsStep = 0.02f;
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
 
+    // Why the clock stands still.
+    enum class Hold : std::uint8_t {
+        Fold,   // the paper animation of a fold runs
+        Pause,  // the pause panel is open
+    };
+
+    // 0 while any hold is on, otherwise the scale last set.
     static float timeScale();
     static void setTimeScale(float scale);
+    static void hold(Hold reason);
+    static void release(Hold reason);
+    static bool isHeld(Hold reason);
+    // The fold's animation and the pause panel belong to their scene, so a scene load ends
+    // both holds.
+    static void releaseSceneHolds();
 
     // Frame time of the game clock; inside a physics step, the physics step time.
     float deltaTime() const { return inPhysicsStep_ ? kPhysicsStep * scale() : deltaTime_; }

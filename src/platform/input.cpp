@@ -41,13 +41,16 @@ bool Input::keyHeld(std::string_view name) const {
 
 void Input::beginFrame() {
     touches_.clear();
-    pointerPressed_ = pointerReleased_ = false;
+    pointerPressed_ = pointerReleased_ = focusLost_ = false;
     for (auto& p : buttons_.pressed) p = 0;
     for (auto& p : keys_.pressed) p = 0;
 }
 
 void Input::pressPointer() {
-    if (!pointerHeld_) pointerPressed_ = true;
+    if (!pointerHeld_) {
+        pointerPressed_ = true;
+        pointerUses_ = 0;
+    }
     pointerHeld_ = true;
 }
 

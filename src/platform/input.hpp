@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,13 @@
 namespace crease {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// What a press of the primary pointer has been used for besides aiming.
+enum class PointerUse : std::uint8_t {
+    Control,  // it began on a user-interface control
+    Fold,     // it started a fold
+    Pick,     // it lifts the slime with a picking mole
+};
 
 struct Touch {
     int fingerId = 0;
@@ -31,6 +39,12 @@ public:
     bool pointerHeld() const { return pointerHeld_; }
     bool pointerReleased() const { return pointerReleased_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
+    // The uses of the latest press, kept until the next press begins.
+    bool pointerUsedFor(PointerUse use) const { return (pointerUses_ & bit(use)) != 0; }
+    bool pointerUsed() const { return pointerUses_ != 0; }
+    void usePointer(PointerUse use) { pointerUses_ |= bit(use); }
+    // The game's window lost the focus this frame.
+    bool focusLost() const { return focusLost_; }
     // Named buttons "Left", "Right", "Up", "Down".
     bool buttonPressed(std::string_view name) const;
     bool buttonHeld(std::string_view name) const;
@@ -45,6 +59,7 @@ public:
     void movePointer(Vec2 position) { pointerPosition_ = position; }
     void pressPointer();
     void releasePointer();
+    void loseFocus() { focusLost_ = true; }
     void pressButton(std::string_view name);
     void releaseButton(std::string_view name);
     void pressKey(std::string_view name);
@@ -53,6 +68,8 @@ public:
     void addTouch(const Touch& touch);
 
 private:
+    static std::uint8_t bit(PointerUse use) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(use)); }
+
     struct Named {
         std::vector<std::string> names;
         std::vector<char> held, pressed;
@@ -64,6 +81,8 @@ private:
     int pointerFinger_ = -1;
     bool pointerPressed_ = false, pointerHeld_ = false, pointerReleased_ = false;
     Vec2 pointerPosition_;
+    std::uint8_t pointerUses_ = 0;
+    bool focusLost_ = false;
     Named buttons_, keys_;
     bool cursorVisible_ = true;
 };

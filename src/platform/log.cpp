@@ -5,6 +5,7 @@
 namespace crease {
 namespace {
 int gErrors = 0;
+bool gVerbose = false;
 Log::Sink& sink() {
     static Log::Sink s;
     return s;
@@ -19,6 +20,13 @@ void Log::line(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
 }
+
+void Log::debug(std::string_view text) {
+    if (gVerbose) line(text);
+}
+
+void Log::setVerbose(bool verbose) { gVerbose = verbose; }
+bool Log::verbose() { return gVerbose; }
 
 void Log::error(std::string_view text) {
     ++gErrors;

@@ -105,6 +105,7 @@ void Runtime::setActiveScene(std::unique_ptr<Scene> scene) { installScene(std::m
 void Runtime::installScene(std::unique_ptr<Scene> scene) {
     // Objects kept across loads keep their sequences; the old scene's stop with it.
     for (const auto& root : active_->roots()) teardown(*root);
+    Clock::releaseSceneHolds();
     active_ = std::move(scene);
     active_->runtime_ = this;
     pendingObjects_.clear();

@@ -237,8 +237,10 @@ void SdlInputSource::handle(const SDL_Event& e, Input& input) {
         }
         case SDL_WINDOWEVENT:
             // A window that loses focus will not hear the fingers lift.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 for (Finger& f : fingers_) f.canceled = true;
+                input.loseFocus();
+            }
             break;
         case SDL_QUIT:
             if (Runtime::exists()) Runtime::current().requestQuit();

@@ -16,7 +16,8 @@ namespace crease {
 // buttons "Left", "Right", "Up", "Down" come from the arrow keys, W A S D and every game
 // controller's d-pad and left stick, controllers plugged in while running included; keys are
 // named by their lower-case SDL names ("r", "space", "escape"). Positions are window pixels
-// with y growing upwards. It also shows or hides the system cursor as Input asks.
+// with y growing upwards. It reports the window losing the focus, and shows or hides the system
+// cursor as Input asks.
 class SdlInputSource final : public InputSource {
 public:
     // `window` gives the size that turns event positions into window pixels; without one the

@@ -11,6 +11,8 @@
 #include "core/swipe_detector.hpp"
 #include "core/time_manager.hpp"
 #include "mechanisms/slime_launch.hpp"
+#include "platform/physics/circle_collider.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 #include "platform/clock.hpp"
 #include "platform/errors.hpp"
 #include "platform/presentation/label.hpp"
@@ -169,6 +171,39 @@ TEST_F(Folding, DragsAndButtonsFoldUnlessTheStageForbidsIt) {
         EXPECT_TRUE(FoldingScript::CanUpdate) << b.why;
         b.clear();
     }
+}
+
+TEST_F(Folding, ADragThatLiftsTheSlimeWithAPickingMoleDoesNotFold) {
+    runtime->instantiate(runtime->content().loadTemplate("templates/mechanisms/picking_mole.json"));
+    GameObject& slime = object("Slime");
+    slime.setTag("Player");
+    slime.addComponent<Rigidbody2D>().setGravityScale(0);
+    slime.addComponent<CircleCollider>().setRadius(0.3f);
+    frames(2);
+    const Vec2 centre{640, 360};  // the world's origin, where the mole and the slime are
+    auto drag = [&](bool swipeToo) {
+        input->then([centre](Input& in) {
+            in.movePointer(centre);
+            in.pressPointer();
+        });
+        frames(1);
+        input->then([centre](Input& in) { in.movePointer(centre - Vec2{150, 0}); });
+        frames(3);
+        if (swipeToo) SwipeDetector::OnSwipe.raise({centre, centre - Vec2{150, 0}, SwipeDirection::Left});
+        input->then([](Input& in) { in.releasePointer(); });
+        frames(1);
+    };
+    drag(true);
+    EXPECT_TRUE(FoldingScript::CanUpdate);
+    EXPECT_EQ(at("/Sheet/A"), (Vec2{3, 2}));
+    EXPECT_LT(slime.requireComponent<Rigidbody2D>().position().x, 0) << "the slime follows the pointer";
+
+    // Out of the mole's reach the same drag folds.
+    slime.transform().setPosition({30, 0, 0});
+    frames(60);
+    drag(false);
+    EXPECT_FALSE(FoldingScript::CanUpdate);
+    EXPECT_EQ(at("/Sheet/A"), (Vec2{-3, 2}));
 }
 
 TEST_F(Folding, PressDuringPauseStillRecordsTheStartAndSwipeButtonIgnoresTheChecks) {

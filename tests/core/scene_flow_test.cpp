@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(SceneFlow, ResetKeyReloadsTheStageKeepingPauseAndTimeScale) {
+TEST_F(SceneFlow, ResetKeyReloadsTheStageEndingThePause) {
     ASSERT_TRUE(runtime->loadSceneNow(1));
     object("Stage").addComponent<StageManager>();
     Ref<GameObject> before = runtime->activeScene().find("/Second");
@@ -46,8 +46,9 @@ TEST_F(SceneFlow, ResetKeyReloadsTheStageKeepingPauseAndTimeScale) {
     press("r");
     EXPECT_EQ(runtime->activeSceneName(), "Second");
     EXPECT_FALSE(before.alive());
-    EXPECT_TRUE(TimeManager::paused);
-    EXPECT_EQ(Clock::timeScale(), 0);
+    // The pause panel went with the old scene; the new one starts running.
+    EXPECT_FALSE(TimeManager::paused);
+    EXPECT_EQ(Clock::timeScale(), 1);
 }
 
 TEST_F(SceneFlow, LoadOperationsByIndexNameAndNext) {
@@ -83,7 +84,7 @@ TEST_F(SceneFlow, StartTimeEndsTheFold) {
     auto& tm = paper.addComponent<TimeManeger>();
     FoldingScript::CanUpdate = false;
     FoldingScript::isFolding = true;
-    Clock::setTimeScale(0);
+    Clock::hold(Clock::Hold::Fold);
     Registry::invoke(tm, "StartTime", nullptr);
     EXPECT_TRUE(FoldingScript::CanUpdate);
     EXPECT_FALSE(FoldingScript::isFolding);

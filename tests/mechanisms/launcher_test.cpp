@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
 
+#include "core/folding_script.hpp"
+#include "core/time_manager.hpp"
 #include "mechanisms/mechanism_fixture.hpp"
+#include "support/control_point.hpp"
+#include "support/manual_input.hpp"
 #include "mechanisms/parabola.hpp"
 #include "mechanisms/slime_launch.hpp"
 #include "platform/physics/collider.hpp"
@@ -39,13 +46,14 @@ protected:
 };
 
 TEST_F(LauncherTest, PreviewStopsAtTheWallAndBouncesBack) {
-    build();
+    // The slime flies through trigger areas such as stars, and so does its preview.
+    build(4, R"(, {"name": "Star", "position": [0.6, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.2, 6]}]})");
     hold({3, 0});
     frames(1);
     ASSERT_EQ(line().positionCount(), 4);
-    // The circle of 0.5 touches the wall's face with its centre at x = 0.7.
+    // The launched slime's circle of 0.25 touches the wall's face with its centre at x = 0.95.
     const Vec3 p1 = line().getPosition(1);
-    EXPECT_NEAR(p1.x, 0.7f, 0.01f);
+    EXPECT_NEAR(p1.x, 0.95f, 0.01f);
     EXPECT_NEAR(p1.y, 0.0f, 1e-4f);
     // Reflected: v = (-5, 9.81 * 0.3 / 5), segment time 1 / |v|.
     const float vy = 9.81f * (1 - (p1.x - 0.0f)) / 5;
@@ -60,6 +68,25 @@ TEST_F(LauncherTest, PreviewStopsAtTheWallAndBouncesBack) {
     frames(1);
     EXPECT_FALSE(parabola().hitObject().alive()) << "a path that touches nothing clears the hit";
     for (int i = 1; i < 4; ++i) EXPECT_NEAR(line().getPosition(i).y, static_cast<float>(i), 1e-3f);
+}
+
+TEST_F(LauncherTest, NoSegmentRunsFarPastItsLengthAtASlowApex) {
+    build(20);
+    auto& launcher = get<SlimeLaunch>("/Launcher");
+    launcher.SlimeGravity = 1;
+    for (float force : {0.5f, 2.0f, 3.13f, 4.43f, 7.0f}) {
+        for (Vec2 aim : {Vec2{0, 3}, Vec2{-0.2f, 3}}) {
+            SCOPED_TRACE("force " + std::to_string(force) + ", aim x " + std::to_string(aim.x));
+            launcher.Force = force;
+            hold(aim);
+            frames(1);
+            ASSERT_EQ(line().positionCount(), 20);
+            for (int i = 1; i < 20; ++i) {
+                const float length = (line().getPosition(i) - line().getPosition(i - 1)).length();
+                EXPECT_LE(length, 1.5f * parabola().segmentScale + 1e-3f) << "segment " << i;
+            }
+        }
+    }
 }
 
 TEST_F(LauncherTest, OneSegmentIsTheLauncherAlone) {
@@ -126,6 +153,133 @@ TEST_F(LauncherTest, LaunchedSlimeBurstsOnTheWallLeavingItsSplash) {
     GameObject* splash = runtime->activeScene().find("/Splash");
     ASSERT_NE(splash, nullptr);
     EXPECT_NEAR(splash->transform().position().x, 0.95f, 0.15f) << "where the slime touched the wall";
+}
+
+// A shipped stage with a launcher, played through the game's own input path.
+class LauncherInAStage : public RuntimeFixture {
+protected:
+    LauncherInAStage()
+        : RuntimeFixture(CREASE_SOURCE_ASSETS, {{"MainMenu", "scenes/MainMenu.json"}, {"Stage", "scenes/Stage2-1.json"}}) {}
+    void SetUp() override {
+        RuntimeFixture::SetUp();
+        installPhysics(*runtime);
+        installPresentation(*runtime, PresentationBackend::Headless);
+        auto in = std::make_unique<ManualInput>();
+        input = in.get();
+        runtime->setInputSource(std::move(in));
+        fresh();
+    }
+    void fresh() {
+        runtime->loadScene("Stage");
+        frames(2);
+        launcher = runtime->activeScene().find("/Sheet/Launcher");
+        ASSERT_NE(launcher, nullptr);
+    }
+    GameObject& find(const char* path) {
+        GameObject* o = runtime->activeScene().find(path);
+        if (o == nullptr) throw std::runtime_error(std::string("no ") + path);
+        return *o;
+    }
+    Parabola& preview() { return launcher->findChild("Preview")->requireComponent<Parabola>(); }
+    Vec2 screenOf(Vec2 world) {
+        const Vec3 p = Camera::requireMain().worldToScreenPoint({world.x, world.y, 0});
+        return {p.x, p.y};
+    }
+    void press(Vec2 at) {
+        input->then([at](Input& in) {
+            in.movePointer(at);
+            in.pressPointer();
+        });
+        frames(1);
+    }
+    void release() {
+        input->then([](Input& in) { in.releasePointer(); });
+        frames(1);
+    }
+    // Slimes in flight and the splashes of those that burst.
+    int launched() const {
+        int n = 0;
+        for (const auto& root : runtime->activeScene().roots())
+            n += (root->name() == "Launched Slime" && !root->pendingDestroy()) || root->name() == "Splash";
+        return n;
+    }
+
+    ManualInput* input = nullptr;
+    GameObject* launcher = nullptr;
+};
+
+TEST_F(LauncherInAStage, TheSlimeBurstsWhereThePreviewFirstTouches) {
+    const float radius = 0.25f;  // the launched slime's circle
+    int touched = 0;
+    for (int degrees = -180; degrees < 180; degrees += 30) {
+        SCOPED_TRACE("aim at " + std::to_string(degrees) + " degrees");
+        fresh();
+        const Vec2 from = launcher->transform().position().xy();
+        const float rad = static_cast<float>(degrees) * kDegToRad;
+        press(screenOf(from + Vec2{std::cos(rad), std::sin(rad)} * 3));
+        // The shortest path that touches something ends where the preview first touches.
+        Parabola& path = preview();
+        const std::int32_t count = path.segmentCount;
+        std::optional<Vec2> first;
+        for (std::int32_t n = 2; n <= count && !first; ++n) {
+            path.segmentCount = n;
+            path.simulatePath();
+            if (path.hitObject().alive()) first = path.gameObject().requireComponent<LineRenderer>().getPosition(n - 1).xy();
+        }
+        path.segmentCount = count;
+        release();
+        if (!first) continue;
+        ++touched;
+        GameObject* splash = nullptr;
+        for (int f = 0; f < 240 && splash == nullptr; ++f) {
+            frames(1);
+            splash = runtime->activeScene().find("/Splash");
+        }
+        ASSERT_NE(splash, nullptr) << "the preview touched at " << first->x << ", " << first->y;
+        const Vec2 burst = splash->transform().position().xy();
+        EXPECT_LE((burst - *first).length(), radius)
+            << "burst at " << burst.x << ", " << burst.y << "; preview touched at " << first->x << ", " << first->y;
+    }
+    EXPECT_GE(touched, 4);
+    EXPECT_EQ(Log::errorCount(), 0) << (logLines.empty() ? "" : logLines[0]);
+}
+
+TEST_F(LauncherInAStage, AReleaseLaunchesOnlyAPressUsedForNothingElse) {
+    const Vec2 onTheSheet{640, 520};
+    struct Case {
+        const char* name;
+        std::function<void()> play;
+        int launches;
+    };
+    const Case cases[] = {
+        {"a drag that folds",
+         [&] {
+             press(onTheSheet);
+             input->then([&](Input& in) { in.movePointer(onTheSheet - Vec2{150, 0}); });
+             frames(1);
+             EXPECT_TRUE(FoldingScript::isFolding);
+             release();
+         },
+         0},
+        {"a tap on the sheet", [&] { press(onTheSheet); release(); }, 1},
+        {"a tap on the pause button",
+         [&] {
+             press(controlPoint(find("/Stage/HUD/Pause Button")));
+             release();
+             EXPECT_TRUE(TimeManager::paused);
+             press(controlPoint(find("/Stage/HUD/Pause Panel/Card/Resume")));
+             release();
+             EXPECT_FALSE(TimeManager::paused);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        c.play();
+        frames(1);
+        EXPECT_EQ(launched(), c.launches);
+    }
 }
 
 }  // namespace

@@ -298,11 +298,9 @@ TEST_F(Casts, CircleCastAgainstAWall) {
             EXPECT_NEAR(hit->point.x, 4.5f, 0.02f);
         }
     }
-    // Triggers count as hits by default.
-    auto up = world->circleCast({2, 0}, 0.5f, {0, 1}, 10);
-    ASSERT_TRUE(up.has_value());
-    EXPECT_EQ(&up->collider.get(), zone.getComponent<Collider>());
-    EXPECT_NEAR(up->normal.y, -1.0f, 1e-3f);
+    // The game's settings let casts pass through trigger areas, as bodies do.
+    EXPECT_FALSE(world->settings().queriesHitTriggers);
+    EXPECT_FALSE(world->circleCast({2, 0}, 0.5f, {0, 1}, 10).has_value());
 }
 
 using Effectors = PhysicsTest;

@@ -193,7 +193,9 @@ TEST_F(SdlInput, TouchesGetSmallIdsOnePhasePerFrameAndDriveThePointer) {
     frame();
     ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.touches()[0].phase, TouchPhase::Canceled);
+    EXPECT_TRUE(in.focusLost()) << "for this frame only";
     EXPECT_EQ(frame().touchCount(), 0);
+    EXPECT_FALSE(in.focusLost());
 }
 
 TEST_F(SdlInput, ControllerPluggedInWhileRunningDrivesTheButtons) {

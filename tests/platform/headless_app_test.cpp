@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "support/game_process.hpp"
 
@@ -38,6 +41,20 @@ TEST(HeadlessApp, SceneByNameWithInputAndDataFolder) {
     EXPECT_EQ(run.result["scene"], "RuntimeCheck");
     EXPECT_EQ(run.result["frames"], 5);
     std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessApp, DebugLinesShowOnlyWhenVerbose) {
+    // The launch in this solution writes the launched slime's velocity as a debug line.
+    const std::string solution = std::string(CREASE_SOURCE_ASSETS) + "/solutions/Stage2-1.json";
+    const std::regex velocity(R"((^|\n)\(-?[0-9.]+, -?[0-9.]+\)\n)");
+    for (bool verbose : {false, true}) {
+        std::vector<std::string> args = {"--headless", "--scene", "Stage2-1", "--input", solution, "--frames", "60"};
+        if (verbose) args.push_back("--verbose");
+        GameRun run = runGame(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(std::regex_search(run.err, velocity), verbose) << run.err;
+    }
+    EXPECT_THAT(runGame({"--help"}).out, HasSubstr("--verbose"));
 }
 
 TEST(HeadlessApp, RefusesBadCommandLines) {

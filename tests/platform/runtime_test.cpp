@@ -99,6 +99,24 @@ TEST_F(RuntimeFrame, PhysicsStepsFollowScaledTime) {
     }
 }
 
+TEST_F(RuntimeFrame, HoldsStopTheClockUntilTheLastIsReleasedOrTheSceneChanges) {
+    Clock::setTimeScale(0.5f);
+    Clock::hold(Clock::Hold::Fold);
+    Clock::hold(Clock::Hold::Pause);
+    frames(1, 0.1f);
+    EXPECT_EQ(runtime->clock().deltaTime(), 0);
+    Clock::release(Clock::Hold::Fold);
+    EXPECT_EQ(Clock::timeScale(), 0) << "the pause still holds";
+    Clock::release(Clock::Hold::Pause);
+    EXPECT_FLOAT_EQ(Clock::timeScale(), 0.5f) << "the scale set before the holds";
+    Clock::hold(Clock::Hold::Fold);
+    Clock::hold(Clock::Hold::Pause);
+    runtime->setActiveScene(std::make_unique<Scene>("Next", 1));
+    EXPECT_FALSE(Clock::isHeld(Clock::Hold::Fold));
+    EXPECT_FALSE(Clock::isHeld(Clock::Hold::Pause));
+    EXPECT_FLOAT_EQ(Clock::timeScale(), 0.5f);
+}
+
 TEST_F(RuntimeFrame, FrameTimeIsScaledAndCapped) {
     Clock::setTimeScale(0.5f);
     frames(1, 0.1f);

@@ -80,7 +80,7 @@ void RenderService::frameBegin(Runtime& runtime) {
 }
 
 void RenderService::updateButtons(Runtime& runtime) {
-    const Input& in = runtime.input();
+    Input& in = runtime.input();
     if (!in.pointerPressed() && !in.pointerReleased()) return;
     const Vec2 p = in.pointerPosition();
     const Vec2 pixel{p.x / static_cast<float>(runtime.screen().width) * static_cast<float>(width_),
@@ -111,7 +111,10 @@ void RenderService::updateButtons(Runtime& runtime) {
     if (in.pointerPressed()) {
         if (Button* old = pressed.tryGet()) old->setPressed(false);
         pressed = button ? Ref<Button>(button) : Ref<Button>();
-        if (button) button->setPressed(true);
+        if (button) {
+            button->setPressed(true);
+            in.usePointer(PointerUse::Control);
+        }
     }
     if (in.pointerReleased()) {
         Button* was = pressed.tryGet();
