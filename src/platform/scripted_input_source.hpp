@@ -37,7 +37,7 @@ public:
     static constexpr long maxStrokeFrames = 1'000'000;
     static constexpr int maxFingerId = 31;
     static constexpr float maxCoordinate = 1e6f;
-    static constexpr std::uintmax_t maxFileBytes = 4u << 20;
+    static constexpr std::uintmax_t maxFileBytes = 1u << 20;
     static constexpr int maxDepth = 16;
 
     // Throws ContentError naming the file, the event and the field.

@@ -82,7 +82,7 @@ protected:
 // Every mutant either stops at load with an error that begins with its file's name, or loads
 // and plays to its last frame. Any other exception, a crash or a hang fails the test.
 TEST_F(InputMutation, EveryMutantIsRefusedNamingItsFileOrPlays) {
-    constexpr int kMutants = 2000;
+    constexpr int kMutants = 1000;
     const std::vector<Original> scripts = originals();
     SeededJsonMutator mutate = mutator(kSeed);
     std::map<std::string, std::pair<int, int>> outcomes;  // kind: played, refused

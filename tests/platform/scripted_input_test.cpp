@@ -186,7 +186,7 @@ TEST(ScriptedInput, FilesThatCannotBeScriptsAreRefusedByName) {
         {"missing.json", "no such input file"},
         {"folder.json", "is a folder"},
         {"broken.json", "not valid JSON"},
-        {"large.json", "the input file is larger than 4 MiB"},
+        {"large.json", "the input file is larger than 1 MiB"},
         {"deep.json", "nested deeper than 16 levels"},
     };
     for (const Case& c : cases) {

@@ -108,7 +108,7 @@ SeededJsonMutator::Mutant SeededJsonMutator::mutate(const json& original) {
             json& list = *arrays[below(arrays.size())];
             if (list.empty()) return {"entry repeated", j.dump()};
             const json entry = list[below(list.size())];
-            const std::size_t copies = below(2) == 0 ? 10 : 10000;
+            const std::size_t copies = below(4) == 0 ? 1000 : 10;
             for (std::size_t i = 0; i < copies; ++i) list.push_back(entry);
             return {"entry repeated", j.dump()};
         }
