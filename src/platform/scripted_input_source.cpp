@@ -116,7 +116,8 @@ ScriptedInputSource ScriptedInputSource::load(const std::filesystem::path& file)
     const std::string name = file.string();
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) throw ContentError(name + ": no such input file");
+    if (status.type() == fs::file_type::not_found) throw ContentError(name + ": no such input file");
+    if (status.type() == fs::file_type::none) throw ContentError(name + ": cannot read the input file: " + ec.message());
     if (fs::is_directory(status)) throw ContentError(name + ": is a folder, not an input file");
     if (!fs::is_regular_file(status)) throw ContentError(name + ": not a regular file");
     const std::uintmax_t size = fs::file_size(file, ec);
