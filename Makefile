@@ -2,9 +2,15 @@
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 ARGS ?=
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 300
+FUZZ_RUNS ?= 2000000
+FUZZ_SEED ?= 1
+FUZZ_CORPUS := tests/progress/fuzz/corpus
+# Compared values feed the fuzzer's mutations, and addresses are among them: without address
+# randomisation (where the machine allows it) the same seed gives the same run.
+FUZZ_SAME_ADDRESSES := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 
-.PHONY: play test setup build build-asan fuzz bench
+.PHONY: play test setup build build-asan fuzz fuzz-corpus bench
 
 setup:
 	tools/setup-debian.sh
@@ -17,15 +23,29 @@ build-asan: setup
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCREASE_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS) --target crease crease_tests
 
-# The save-file reader under libFuzzer for a bounded time; a crash stops `make test` and leaves
-# the input in build-fuzz/ (keep it as a regression test).
+# The save-file reader under libFuzzer, repeatable: a fixed seed and a fixed number of runs,
+# starting from the corpus kept in tests/progress/fuzz/corpus and the writer's own files. The
+# fuzzer grows a copy in build-fuzz/, never the repository. A crash stops `make test` and leaves
+# its input in build-fuzz/crash-*: add it to tests/progress/fuzz/regressions/, which the tests
+# replay in both builds. FUZZ_SECONDS only caps a run on a very slow machine.
 fuzz: setup
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DCREASE_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target crease-save-fuzz crease-save-fuzz-seeds
-	rm -rf build-fuzz/seeds && build-fuzz/crease-save-fuzz-seeds build-fuzz/seeds
-	mkdir -p build-fuzz/corpus
-	build-fuzz/crease-save-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
-		-rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus build-fuzz/seeds
+	rm -rf build-fuzz/seeds build-fuzz/corpus && build-fuzz/crease-save-fuzz-seeds build-fuzz/seeds
+	cp -R $(FUZZ_CORPUS) build-fuzz/corpus
+	$(FUZZ_SAME_ADDRESSES) build-fuzz/crease-save-fuzz -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS) -reload=0 \
+		-max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix=build-fuzz/ \
+		build-fuzz/corpus build-fuzz/seeds
+
+# Grows the corpus for FUZZ_SECONDS from where `make fuzz` left it, then writes the smallest set
+# of inputs that reaches the same code (-merge=1, edges only) into tests/progress/fuzz/corpus,
+# to commit.
+fuzz-corpus: fuzz
+	build-fuzz/crease-save-fuzz -seed=$(FUZZ_SEED) -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+		-rss_limit_mb=1024 -artifact_prefix=build-fuzz/ build-fuzz/corpus build-fuzz/seeds
+	rm -rf build-fuzz/merged && mkdir build-fuzz/merged
+	build-fuzz/crease-save-fuzz -merge=1 -use_counters=0 -max_len=4096 build-fuzz/merged build-fuzz/corpus build-fuzz/seeds
+	rm -rf $(FUZZ_CORPUS) && cp -R build-fuzz/merged $(FUZZ_CORPUS)
 
 # Benchmarks with repetitions; prints each ratio against its goal.
 bench: build

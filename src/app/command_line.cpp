@@ -39,8 +39,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     CommandLine c;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value would quietly mean the default (the player's own data folder for
+        // --data-dir), so it is refused like a missing one.
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            if (args[i + 1].empty()) throw std::invalid_argument(a + " needs a value, not an empty one");
             return args[++i];
         };
         if (a == "--help" || a == "-h") c.help = true;

@@ -59,7 +59,26 @@ std::uint8_t stickBits(std::uint8_t bits, std::uint8_t negative, std::uint8_t po
     return bits;
 }
 
+constexpr std::size_t kKeyNameSize = 64;
+
+// The lower-case SDL name of a key, written without allocating; its length, 0 for none.
+std::size_t keyName(SDL_Keycode key, char (&name)[kKeyNameSize]) {
+    const char* sdlName = SDL_GetKeyName(key);
+    std::size_t n = 0;
+    for (; sdlName[n] != '\0' && n + 1 < kKeyNameSize; ++n)
+        name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(sdlName[n])));
+    return n;
+}
+
 }  // namespace
+
+bool SdlInputSource::isKeyName(std::string_view name) {
+    if (name.empty() || name.size() >= kKeyNameSize || name.find('\0') != std::string_view::npos) return false;
+    const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
+    if (key == SDLK_UNKNOWN) return false;
+    char canonical[kKeyNameSize];
+    return std::string_view(canonical, keyName(key, canonical)) == name;
+}
 
 SdlInputSource::SdlInputSource(SDL_Window* window) : window_(window) {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
@@ -155,11 +174,8 @@ void SdlInputSource::handle(const SDL_Event& e, Input& input) {
             if (e.key.repeat != 0) return;
             bool down = e.type == SDL_KEYDOWN;
             SDL_Keycode k = e.key.keysym.sym;
-            char name[64];
-            const char* sdlName = SDL_GetKeyName(k);
-            std::size_t n = 0;
-            for (; sdlName[n] != '\0' && n + 1 < sizeof name; ++n)
-                name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(sdlName[n])));
+            char name[kKeyNameSize];
+            std::size_t n = keyName(k, name);
             if (n > 0) {
                 std::string_view key(name, n);
                 if (down)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/input.hpp"
@@ -32,6 +33,10 @@ public:
     void setOtherEvents(std::function<void(const SDL_Event&)> handler) { other_ = std::move(handler); }
 
     void poll(Input& input, long frame) override;
+
+    // Whether a key of some keyboard has this name as this source gives it ("r", "space").
+    // Needs no SDL start-up.
+    static bool isKeyName(std::string_view name);
 
 private:
     struct Finger {

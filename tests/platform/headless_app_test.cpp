@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -14,6 +17,7 @@ namespace crease::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(HeadlessApp, RunsAStartSceneAndReportsOneJsonLine) {
     GameRun run = runGame({"--headless", "--scene", "0", "--frames", "10"});
@@ -68,13 +72,71 @@ TEST(HeadlessApp, RefusesBadCommandLines) {
         {{"--headless", "--input", "/nonexistent/input.json"}, "input.json"},
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--headless", "--scene"}, "--scene needs a value"},
+        {{"--headless", "--input", CREASE_TEST_FIXTURES "/platform/fixtures"}, "fixtures: is a folder, not an input file"},
     };
     for (const Case& c : cases) {
         GameRun run = runGame(c.args);
         EXPECT_NE(run.exitCode, 0) << c.says;
         EXPECT_THAT(run.err, HasSubstr(c.says));
+        EXPECT_THAT(run.err, Not(HasSubstr("basic_filebuf")));
+        EXPECT_THAT(run.err, Not(HasSubstr("json.exception")));
         EXPECT_TRUE(run.out.empty()) << c.says;
     }
+}
+
+TEST(HeadlessApp, AnEmptyOptionValueIsAUsageError) {
+    // An empty --data-dir once ran on the player's own data folder.
+    for (const char* option : {"--scene", "--input", "--frames", "--screenshot", "--data-dir", "--assets", "--seed"}) {
+        GameRun run = runGame({"--headless", "--frames", "1", option, ""});
+        EXPECT_EQ(run.exitCode, 2) << option;
+        EXPECT_THAT(run.err, HasSubstr(std::string(option) + " needs a value"));
+        EXPECT_THAT(run.err, HasSubstr("Usage: crease"));
+        EXPECT_TRUE(run.out.empty()) << option;
+    }
+}
+
+// Sets or clears environment variables for one scope.
+class ScopedEnv {
+public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old != nullptr, old ? old : ""});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            if (it->had)
+                setenv(it->name, it->value.c_str(), 1);
+            else
+                unsetenv(it->name);
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool had;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
+TEST(DesktopApp, WithoutADisplayTheWindowedGameSaysSoAndFails) {
+    const auto data = std::filesystem::temp_directory_path() / ("crease-no-display-" + std::to_string(::getpid()));
+    ScopedEnv env;
+    env.set("DISPLAY", nullptr);
+    env.set("WAYLAND_DISPLAY", nullptr);
+    env.set("SDL_VIDEODRIVER", nullptr);
+    GameRun run = runGame({"--frames", "5", "--data-dir", data.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("crease: no display"));
+    // Asked for by name, the driver that draws nowhere is the developer's choice.
+    env.set("SDL_VIDEODRIVER", "offscreen");
+    GameRun offscreen = runGame({"--frames", "5", "--data-dir", data.string()});
+    EXPECT_EQ(offscreen.exitCode, 0) << offscreen.err;
+    std::filesystem::remove_all(data);
 }
 
 TEST(HeadlessApp, HelpAndVersion) {

@@ -1,5 +1,6 @@
 target_sources(crease_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/headless_app_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input_mutation_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scene_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scripted_input_test.cpp

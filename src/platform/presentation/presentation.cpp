@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/log.hpp"
@@ -30,6 +31,16 @@ void installDesktop(Runtime& runtime, const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+    // Without a display SDL falls back to a driver that draws nowhere; the game would run
+    // unseen. Such a driver is used only when SDL_VIDEODRIVER asks for it.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        (asked == nullptr || std::string_view(asked).find(driver) == std::string_view::npos)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER);
+        throw std::runtime_error("no display: the game window needs a desktop session (DISPLAY or WAYLAND_DISPLAY); "
+                                 "--headless runs without one");
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
