@@ -12,6 +12,7 @@
 #include "platform/presentation/canvas.hpp"
 #include "platform/presentation/live_list.hpp"
 #include "platform/presentation/render_device.hpp"
+#include "platform/presentation/render_service.hpp"
 #include "platform/presentation/renderable.hpp"
 #include "platform/registry.hpp"
 
@@ -82,9 +83,22 @@ void PaperFoldImage::describe(TypeBuilder<PaperFoldImage>& t) {
 
 void PaperFoldImage::awake() { animation_ = gameObject().getComponent<Animator>(); }
 
+namespace {
+
+// Pictures of pieces alone are drawn over a clear black background, so that they hold their
+// colour premultiplied and lay over the sheet as the pieces themselves would, see-through
+// parts (a star's pulse, the slime's shine) included.
+void takeAlone(Camera& camera, const TexturePtr& into, bool (*shows)(const void*, const Renderable&),
+               const FoldPieces& pieces) {
+    if (!into) return;
+    camera.renderPart(*into, {shows, &pieces, Color{0, 0, 0, 0}});
+    if (RenderService* r = RenderService::instance()) r->device().keepColour(*into);
+}
+
+}  // namespace
+
 void PaperFoldImage::takeFront(Camera& camera, const GameObject& sheet, std::span<const Ref<GameObject>> movers) {
-    const FoldPieces pieces{&sheet, movers, {}};
-    if (flapFront) camera.renderPart(*flapFront, {&showsMovers, &pieces, camera.backgroundColor.withAlpha(0)});
+    takeAlone(camera, flapFront, &showsMovers, FoldPieces{&sheet, movers, {}});
 }
 
 void PaperFoldImage::takeLanded(Camera& camera, const GameObject& sheet, std::span<const Ref<GameObject>> movers) {
@@ -104,10 +118,9 @@ void PaperFoldImage::takeLanded(Camera& camera, const GameObject& sheet, std::sp
             if (key(i) > *top && !find.moves(*all[i])) over_.push_back(all[i]);
 
     const FoldPieces pieces{&sheet, movers, over_};
-    const Color clear = camera.backgroundColor.withAlpha(0);
     if (texture) camera.renderPart(*texture, {&showsUnder, &pieces, camera.backgroundColor.withAlpha(1)});
-    if (flapBack) camera.renderPart(*flapBack, {&showsLanded, &pieces, clear});
-    if (overFlap) camera.renderPart(*overFlap, {&showsOver, &pieces, clear});
+    takeAlone(camera, flapBack, &showsLanded, pieces);
+    takeAlone(camera, overFlap, &showsOver, pieces);
 }
 
 float PaperFoldImage::progress() const {
@@ -176,7 +189,7 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
     const bool back = c < 0;
     const float lift = 0.12f * sn;
     const float light = 0.72f + 0.28f * std::fabs(c);
-    auto flap = [&](SDL_Texture* tex, float from, float to, int strips, SDL_Color col) {
+    auto flap = [&](const Texture* pieces, float from, float to, int strips, SDL_Color col) {
         vertices_.clear();
         indices_.clear();
         for (int k = 0; k <= strips; ++k) {
@@ -188,20 +201,22 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
                 for (int i : {b, b + 1, b + 3, b, b + 3, b + 2}) indices_.push_back(i);
             }
         }
-        device.triangles(tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                         static_cast<int>(indices_.size()));
+        const int count = static_cast<int>(vertices_.size()), indexCount = static_cast<int>(indices_.size());
+        if (pieces) device.drawPremultiplied(*pieces, vertices_.data(), count, indices_.data(), indexCount, col);
+        else device.triangles(device.white(), vertices_.data(), count, indices_.data(), indexCount);
     };
     // A veil of paper shows the half in the air; it is clear where the flap lies flat.
     if (const float veil = 0.45f * sn * paperColor.a * color.a; veil > 0)
-        flap(device.white(), 0, halfAlong, kStrips,
+        flap(nullptr, 0, halfAlong, kStrips,
              toSdl({paperColor.r * light, paperColor.g * light, paperColor.b * light, veil}));
     if (const TexturePtr& pieces = back ? flapBack : flapFront)
-        flap(device.target(*pieces), -halfAlong, halfAlong, 2 * kStrips, shade(light, color.a));
+        flap(pieces.get(), -halfAlong, halfAlong, 2 * kStrips, shade(light, color.a));
     if (overFlap) {
+        vertices_.clear();
         const Vec2 p[4] = {{lo.x, hi.y}, hi, {hi.x, lo.y}, lo};
-        const SDL_FPoint uv[4] = {uvOf(p[0]), uvOf(p[1]), uvOf(p[2]), uvOf(p[3])};
-        const SDL_Color white = shade(1, color.a);
-        quad(device.target(*overFlap), p, uv, {white, white, white, white});
+        for (const Vec2& at : p) vertex(at, uvOf(at), shade(1, color.a));
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        device.drawPremultiplied(*overFlap, vertices_.data(), 4, kQuad, 6, shade(1, color.a));
     }
 }
 
