@@ -351,5 +351,22 @@ TEST_F(FoldPicture, PiecesLandTheWayTheyFaceAndWhatStaysNeverTurns) {
     EXPECT_TRUE(near(colourAt(end, {0.6f, -1.5f}), green));
 }
 
+// A counter piece lands as the stage shows it: its number turned readable in its own update
+// after the fold mirrored the piece, or gone when the fold took its last count.
+TEST_F(FoldPicture, ACounterPieceLandsReadableOrNotAtAll) {
+    for (int count : {4, 1}) {
+        runtime->loadScene("Fold");
+        frames(2);
+        find("/Sheet/Counter/Counter").requireComponent<GroundFoldingCounter>().Counter = count;
+        find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(1);
+        frames(1, 0);
+        turnTo(0.4999f);
+        const Shot end = shot();
+        frames(40);
+        EXPECT_EQ(runtime->activeScene().find("/Sheet/Counter") != nullptr, count > 1);
+        EXPECT_EQ(differences(end, shot()), 0) << count;
+    }
+}
+
 }  // namespace
 }  // namespace crease::test
