@@ -2,6 +2,7 @@
 
 #include "core/goal_script.hpp"
 #include "core/ground_folding_counter.hpp"
+#include "core/paper_fold_image.hpp"
 #include "core/time_manager.hpp"
 #include "mechanisms/slime_launch.hpp"
 #include "platform/clock.hpp"
@@ -34,6 +35,11 @@ bool foldInputBlocked() {
 // A press that lifts the slime with a picking mole moves the slime, not the sheet.
 bool pressLiftsSlime(const Input& in) {
     return (in.pointerHeld() || in.pointerReleased()) && in.pointerUsedFor(PointerUse::Pick);
+}
+
+// Whether a piece at this local position moves on a fold of this side; one on the line stays.
+bool movesOn(int side, Vec3 p) {
+    return (side == 1 && p.x > 0) || (side == -1 && p.x < 0) || (side == 2 && p.y > 0) || (side == -2 && p.y < 0);
 }
 
 }  // namespace
@@ -113,7 +119,12 @@ void FoldingScript::SetDirectionFold(int side) {
         throw std::invalid_argument("fold side " + std::to_string(side) + " is not 1, -1, 2 or -2");
     GameObject& paper = Paper.get();
     Animator& animation = paper.requireComponent<Animator>();
-    cam->Render();
+    movers_.clear();
+    for (const auto& piece : gameObject().children())
+        if (movesOn(side, piece->transform().localPosition())) movers_.emplace_back(piece.get());
+    PaperFoldImage* picture = paper.getComponent<PaperFoldImage>();
+    if (picture) picture->takeFront(*cam, gameObject(), movers_);
+    else cam->Render();
     ShowPaper();
     CanUpdate = false;
     Clock::hold(Clock::Hold::Fold);
@@ -123,6 +134,13 @@ void FoldingScript::SetDirectionFold(int side) {
     // The press that folded is spent: letting go of it fires no launcher.
     Input& in = runtime().input();
     if (in.pointerHeld() || in.pointerReleased()) in.usePointer(PointerUse::Fold);
+    landedPicturePending_ = picture != nullptr;
+}
+
+void FoldingScript::lateUpdate() {
+    if (!landedPicturePending_) return;
+    landedPicturePending_ = false;
+    if (auto* picture = Paper.get().getComponent<PaperFoldImage>()) picture->takeLanded(*cam, gameObject(), movers_);
 }
 
 void FoldingScript::fold(int side) {
@@ -137,9 +155,7 @@ void FoldingScript::fold(int side) {
         }
         Transform& t = piece.transform();
         Vec3 p = t.localPosition();
-        const bool moves = (side == 1 && p.x > 0) || (side == -1 && p.x < 0) || (side == 2 && p.y > 0) ||
-                           (side == -2 && p.y < 0);
-        if (!moves) continue;
+        if (!movesOn(side, p)) continue;
         if (horizontal) p.x = -p.x;
         else p.y = -p.y;
         t.setLocalPosition(p);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/swipe_detector.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
@@ -34,11 +36,17 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void onDestroy() override;
 
 private:
     void onSwipe(SwipeData data);
     void fold(int side);
+
+    // The pieces the latest fold moved; the picture of where they land is taken once the
+    // frame's updates have settled them.
+    std::vector<Ref<GameObject>> movers_;
+    bool landedPicturePending_ = false;
 };
 
 // The fold side a swipe asks for.

@@ -2,18 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
 
+#include "platform/game_object.hpp"
 #include "platform/presentation/animator.hpp"
+#include "platform/presentation/camera.hpp"
 #include "platform/presentation/canvas.hpp"
+#include "platform/presentation/live_list.hpp"
 #include "platform/presentation/render_device.hpp"
+#include "platform/presentation/render_service.hpp"
+#include "platform/presentation/renderable.hpp"
 #include "platform/registry.hpp"
 
 namespace crease {
 
 namespace {
 
-constexpr int kStrips = 16;
+constexpr int kStrips = 8;  // per half of the flap; strip edges on whole pixels at 1280 x 720
 constexpr float kPi = 3.14159265358979f;
 
 SDL_Color shade(float brightness, float alpha) {
@@ -21,19 +28,100 @@ SDL_Color shade(float brightness, float alpha) {
     return {v, v, v, static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)};
 }
 
+struct FoldPieces {
+    const GameObject* sheet;
+    std::span<const Ref<GameObject>> movers;
+    std::span<const Renderable* const> over;
+
+    // Whether the renderer belongs to a piece that moves: its object or an ancestor of it is one.
+    bool moves(const Renderable& r) const {
+        const GameObject* o = &r.gameObject();
+        while (o != nullptr && o->parent() != sheet) o = o->parent();
+        if (o == nullptr) return false;
+        return std::any_of(movers.begin(), movers.end(), [o](const Ref<GameObject>& m) { return m.refersTo(o); });
+    }
+    bool isOver(const Renderable& r) const { return std::find(over.begin(), over.end(), &r) != over.end(); }
+};
+
+const FoldPieces& piecesOf(const void* context) { return *static_cast<const FoldPieces*>(context); }
+
+// A piece the fold removes is gone once the pieces have landed.
+bool showsMovers(const void* pieces, const Renderable& r) { return piecesOf(pieces).moves(r); }
+bool showsLanded(const void* pieces, const Renderable& r) {
+    return !r.gameObject().pendingDestroy() && piecesOf(pieces).moves(r);
+}
+bool showsUnder(const void* pieces, const Renderable& r) {
+    const FoldPieces& p = piecesOf(pieces);
+    return !r.gameObject().pendingDestroy() && !p.moves(r) && !p.isOver(r);
+}
+bool showsOver(const void* pieces, const Renderable& r) {
+    return !r.gameObject().pendingDestroy() && piecesOf(pieces).isOver(r);
+}
+
+void requireTarget(const TexturePtr& t, const char* field) {
+    if (t && !t->isRenderTarget()) throw std::invalid_argument(std::string(field) + " must be a render target");
+}
+
 }  // namespace
 
 void PaperFoldImage::describe(TypeBuilder<PaperFoldImage>& t) {
     t.field("texture", &PaperFoldImage::texture)
+        .field("flapFront", &PaperFoldImage::flapFront)
+        .field("flapBack", &PaperFoldImage::flapBack)
+        .field("overFlap", &PaperFoldImage::overFlap)
         .field("paperColor", &PaperFoldImage::paperColor)
         .field("foldTime", &PaperFoldImage::foldTime)
         .field("color", &PaperFoldImage::color)
         .validate([](const PaperFoldImage& p) {
             if (!(p.foldTime > 0)) throw std::invalid_argument("foldTime must be above 0");
+            requireTarget(p.texture, "texture");
+            requireTarget(p.flapFront, "flapFront");
+            requireTarget(p.flapBack, "flapBack");
+            requireTarget(p.overFlap, "overFlap");
         });
 }
 
 void PaperFoldImage::awake() { animation_ = gameObject().getComponent<Animator>(); }
+
+namespace {
+
+// Pictures of pieces alone are drawn over a clear black background, so that they hold their
+// colour premultiplied and lay over the sheet as the pieces themselves would, see-through
+// parts (a star's pulse, the slime's shine) included.
+void takeAlone(Camera& camera, const TexturePtr& into, bool (*shows)(const void*, const Renderable&),
+               const FoldPieces& pieces) {
+    if (!into) return;
+    camera.renderPart(*into, {shows, &pieces, Color{0, 0, 0, 0}});
+    if (RenderService* r = RenderService::instance()) r->device().keepColour(*into);
+}
+
+}  // namespace
+
+void PaperFoldImage::takeFront(Camera& camera, const GameObject& sheet, std::span<const Ref<GameObject>> movers) {
+    takeAlone(camera, flapFront, &showsMovers, FoldPieces{&sheet, movers, {}});
+}
+
+void PaperFoldImage::takeLanded(Camera& camera, const GameObject& sheet, std::span<const Ref<GameObject>> movers) {
+    // What stays and draws after every piece that moves (the slime) lies over the flap; the
+    // key is the camera's order: priority, then farther first, then the list's order.
+    over_.clear();
+    const FoldPieces find{&sheet, movers, {}};
+    const auto& all = LiveList<Renderable>::items();
+    auto key = [&all](std::size_t i) {
+        return std::tuple{all[i]->sortingOrder, -all[i]->transform().position().z, i};
+    };
+    std::optional<std::tuple<std::int32_t, float, std::size_t>> top;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (find.moves(*all[i]) && (!top || key(i) > *top)) top = key(i);
+    if (overFlap && top)
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (key(i) > *top && !find.moves(*all[i])) over_.push_back(all[i]);
+
+    const FoldPieces pieces{&sheet, movers, over_};
+    if (texture) camera.renderPart(*texture, {&showsUnder, &pieces, camera.backgroundColor.withAlpha(1)});
+    takeAlone(camera, flapBack, &showsLanded, pieces);
+    takeAlone(camera, overFlap, &showsOver, pieces);
+}
 
 float PaperFoldImage::progress() const {
     const Animator* a = animation_.tryGet();
@@ -48,7 +136,6 @@ int PaperFoldImage::side() const {
 
 void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
     if (!texture || node.size.x <= 0 || node.size.y <= 0) return;
-    SDL_Texture* picture = texture->isRenderTarget() ? device.target(*texture) : device.white();
     const Affine2& m = node.toPixels;
     const Vec2 lo = node.min(), hi = node.max();
     const Vec2 center{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
@@ -78,21 +165,12 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
         device.triangles(tex, vertices_.data(), 4, indices_.data(), 6);
     };
 
-    const SDL_Color white = shade(1, color.a);
-    // The half that stays, as it was.
+    // The sheet as the fold leaves it, the half the flap lifts off included.
     {
-        const Vec2 p[4] = {point(-halfAlong, -halfAcross), point(0, -halfAcross), point(0, halfAcross),
-                           point(-halfAlong, halfAcross)};
+        const Vec2 p[4] = {{lo.x, hi.y}, hi, {hi.x, lo.y}, lo};
         const SDL_FPoint uv[4] = {uvOf(p[0]), uvOf(p[1]), uvOf(p[2]), uvOf(p[3])};
-        quad(picture, p, uv, {white, white, white, white});
-    }
-    // Bare paper where the flap has lifted off.
-    {
-        const Vec2 p[4] = {point(0, -halfAcross), point(halfAlong, -halfAcross), point(halfAlong, halfAcross),
-                           point(0, halfAcross)};
-        const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        const SDL_Color paper = toSdl({paperColor.r, paperColor.g, paperColor.b, paperColor.a * color.a});
-        quad(device.white(), p, uv, {paper, paper, paper, paper});
+        const SDL_Color white = shade(1, color.a);
+        quad(device.target(*texture), p, uv, {white, white, white, white});
     }
     // The flap's shadow on the half below it, darkest at the crease.
     if (c < 0) {
@@ -103,26 +181,43 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
         const SDL_Color dark = shade(0, 0.35f * sn * color.a), clear = shade(0, 0);
         quad(device.white(), p, uv, {dark, clear, clear, dark});
     }
-    // The flap, in strips so that its perspective stays smooth: the edge that lifts towards
-    // the viewer looks a little wider, and the paper darkens as it turns away from the light.
-    vertices_.clear();
-    indices_.clear();
+    // The flap turns about the crease, in strips so that its perspective stays smooth: the edge
+    // that lifts towards the viewer looks a little wider, and it darkens as it turns away from
+    // the light. `u` runs along the axis in the flap's own frame; a piece that reaches over the
+    // crease turns with the rest of it. Past the upright the back shows, where each point of
+    // the landed pieces sits at -u, so that they keep their orientation.
+    const bool back = c < 0;
     const float lift = 0.12f * sn;
-    const SDL_Color flapColor = shade(0.72f + 0.28f * std::fabs(c), (c < 0 ? 0.82f : 1.0f) * color.a);
-    for (int k = 0; k <= kStrips; ++k) {
-        const float along = halfAlong * static_cast<float>(k) / kStrips;
-        const float grow = 1 + lift * along / halfAlong;
-        for (float edge : {-halfAcross, halfAcross}) {
-            const SDL_FPoint uv = uvOf(point(along, edge));
-            vertex(point(along * c, edge * grow), uv, flapColor);
+    const float light = 0.72f + 0.28f * std::fabs(c);
+    auto flap = [&](const Texture* pieces, float from, float to, int strips, SDL_Color col) {
+        vertices_.clear();
+        indices_.clear();
+        for (int k = 0; k <= strips; ++k) {
+            const float u = from + (to - from) * static_cast<float>(k) / static_cast<float>(strips);
+            const float grow = 1 + lift * u / halfAlong;
+            for (float edge : {-halfAcross, halfAcross}) vertex(point(u * c, edge * grow), uvOf(point(back ? -u : u, edge)), col);
+            if (k > 0) {
+                const int b = 2 * (k - 1);
+                for (int i : {b, b + 1, b + 3, b, b + 3, b + 2}) indices_.push_back(i);
+            }
         }
-        if (k > 0) {
-            const int b = 2 * (k - 1);
-            for (int i : {b, b + 1, b + 3, b, b + 3, b + 2}) indices_.push_back(i);
-        }
+        const int count = static_cast<int>(vertices_.size()), indexCount = static_cast<int>(indices_.size());
+        if (pieces) device.drawPremultiplied(*pieces, vertices_.data(), count, indices_.data(), indexCount, col);
+        else device.triangles(device.white(), vertices_.data(), count, indices_.data(), indexCount);
+    };
+    // A veil of paper shows the half in the air; it is clear where the flap lies flat.
+    if (const float veil = 0.45f * sn * paperColor.a * color.a; veil > 0)
+        flap(nullptr, 0, halfAlong, kStrips,
+             toSdl({paperColor.r * light, paperColor.g * light, paperColor.b * light, veil}));
+    if (const TexturePtr& pieces = back ? flapBack : flapFront)
+        flap(pieces.get(), -halfAlong, halfAlong, 2 * kStrips, shade(light, color.a));
+    if (overFlap) {
+        vertices_.clear();
+        const Vec2 p[4] = {{lo.x, hi.y}, hi, {hi.x, lo.y}, lo};
+        for (const Vec2& at : p) vertex(at, uvOf(at), shade(1, color.a));
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        device.drawPremultiplied(*overFlap, vertices_.data(), 4, kQuad, 6, shade(1, color.a));
     }
-    device.triangles(picture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
 }
 
 CREASE_COMPONENT(PaperFoldImage, "PaperFoldImage");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include <SDL.h>
@@ -11,14 +12,23 @@
 namespace crease {
 
 class Animator;
+class Camera;
+class GameObject;
+class Renderable;
 
-// The paper animation's picture: the stage as it was before the fold, cut at the crease, with
-// the folded half turning over onto the other half, foreshortened and shaded, with a shadow
-// along the crease. The fold side and the progress come from the animator on the same
-// object: its "Direction" parameter and the time spent in a state whose name begins "Fold".
+// The paper animation's picture, made of pictures of the stage: the sheet with everything the
+// fold leaves in place (`texture`), a flap of the pieces that move, which turns over the crease
+// (its front, `flapFront`, shows them as they were, its back, `flapBack`, where and how they
+// land), and over it what stays and draws above all of them, such as the slime (`overFlap`).
+// So the turn starts from the stage before the fold and ends on the stage after it. The fold
+// side and the progress come from the animator on the same object: its "Direction" parameter
+// and the time spent in a state whose name begins "Fold".
 class PaperFoldImage : public Graphic {
 public:
     TexturePtr texture;
+    TexturePtr flapFront;
+    TexturePtr flapBack;
+    TexturePtr overFlap;
     Color paperColor{0.96f, 0.94f, 0.88f, 1};
     float foldTime = 0.5f;  // seconds of the fold states
 
@@ -26,12 +36,19 @@ public:
     void awake() override;
     void drawUI(RenderDevice& device, const UiNode& node) override;
 
+    // The pictures of one fold of `sheet`, whose direct children `movers` are the pieces that
+    // move: the flap's front before they move, the rest once they have landed (a number under
+    // a mirrored counter has turned readable by the end of the frame's updates).
+    void takeFront(Camera& camera, const GameObject& sheet, std::span<const Ref<GameObject>> movers);
+    void takeLanded(Camera& camera, const GameObject& sheet, std::span<const Ref<GameObject>> movers);
+
     // 0 before the flap lifts, 1 when it lies on the other half.
     float progress() const;
     int side() const;
 
 private:
     Ref<Animator> animation_;
+    std::vector<const Renderable*> over_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -15,7 +15,9 @@
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/clock.hpp"
 #include "platform/errors.hpp"
+#include "platform/presentation/animator.hpp"
 #include "platform/presentation/label.hpp"
+#include "platform/presentation/render_service.hpp"
 #include "platform/transform.hpp"
 #include "stage_fixture.hpp"
 
@@ -267,6 +269,138 @@ TEST_F(Folding, EscapeOpensAndClosesThePausePanel) {
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_FALSE(TimeManager::paused);
     EXPECT_EQ(Clock::timeScale(), 1);
+}
+
+// The fold's picture against pictures of the stage itself. The stage is 1280 x 720 render
+// units with the world's origin at the centre; one world unit is 72 of them.
+class FoldPicture : public StageFixture {
+protected:
+    struct Shot {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> rgb;
+        std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
+    };
+
+    void SetUp() override {
+        StageFixture::SetUp();
+        load("FoldPicture");
+        frames(1);
+    }
+    static Shot shot() {
+        RenderService& r = *RenderService::instance();
+        r.drawFrame();
+        Shot s{r.width(), r.height(), {}};
+        s.rgb.reserve(static_cast<std::size_t>(s.width * s.height));
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const SDL_Color c = toSdl(r.pixel(x, y));
+                s.rgb.push_back(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+            }
+        return s;
+    }
+    static bool near(std::uint32_t a, std::uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 16) return false;
+        return true;
+    }
+    // Pixels of `a` with no pixel of `b` like them a pixel or less away (the software rasterizer
+    // maps textures a pixel off here and there), leaving out those where `skip(x, y)` holds.
+    template <class Skip>
+    static int differences(const Shot& a, const Shot& b, Skip skip) {
+        int n = 0;
+        for (int y = 1; y + 1 < a.height; ++y)
+            for (int x = 1; x + 1 < a.width; ++x) {
+                if (skip(x, y) || near(a.at(x, y), b.at(x, y))) continue;
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx) found = near(a.at(x, y), b.at(x + dx, y + dy));
+                if (!found) ++n;
+            }
+        return n;
+    }
+    static int differences(const Shot& a, const Shot& b) {
+        return differences(a, b, [](int, int) { return false; });
+    }
+    static std::uint32_t colourAt(const Shot& s, Vec2 world) {
+        return s.at(static_cast<int>(640 + world.x * 72), static_cast<int>(360 - world.y * 72));
+    }
+    Animator& animation() { return find("/Stage/PaperFX/MaskImage").requireComponent<Animator>(); }
+    // Moves the paper animation to `seconds` into the fold.
+    void turnTo(float seconds) { animation().advance(seconds - animation().stateTime()); }
+};
+
+// Start: the stage before the fold. Middle: the flap stands upright on the crease, and the
+// rest shows the sheet with what stays on it, its ruled lines included. End: the stage after
+// the fold; a turn that stops short leaves the landed pieces out.
+TEST_F(FoldPicture, TurnsFromTheStageBeforeTheFoldToTheStageAfterIt) {
+    for (int side : {1, -1, 2, -2}) {
+        runtime->loadScene("FoldPicture");
+        frames(2);
+        std::vector<std::pair<GameObject*, Vec3>> pieces;
+        for (const auto& piece : find("/Sheet").children()) pieces.emplace_back(piece.get(), piece->transform().localPosition());
+        const Shot before = shot();
+        find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(side);
+        frames(1, 0);  // the paper animation enters its fold and has not turned yet
+        ASSERT_EQ(animation().currentStateName(), "Fold");
+        const Shot start = shot();
+        turnTo(0.25f);
+        const Shot middle = shot();
+        turnTo(0.4999f);
+        const Shot end = shot();
+        frames(40);
+        ASSERT_FALSE(FoldingScript::isFolding);
+        const Shot after = shot();
+        for (auto& [piece, was] : pieces)
+            if (!(piece->transform().localPosition() == was)) piece->setActive(false);
+        const Shot stays = shot();
+
+        const bool horizontal = side == 1 || side == -1;
+        auto nearCrease = [&](int x, int y) { return horizontal ? std::abs(x - 640) < 120 : std::abs(y - 360) < 70; };
+        EXPECT_EQ(differences(start, before), 0) << side;
+        EXPECT_EQ(differences(middle, stays, nearCrease), 0) << side;
+        EXPECT_EQ(differences(end, after), 0) << side;
+        EXPECT_EQ(differences(after, end), 0) << side;
+    }
+}
+
+// The side 1 fold of the fixture, by colour: the piece keeps its tip on its right, the ball
+// (no piece) and the piece on the crease never leave their places.
+TEST_F(FoldPicture, PiecesLandTheWayTheyFaceAndWhatStaysNeverTurns) {
+    const Shot before = shot();
+    const std::uint32_t red = colourAt(before, {3, 2}), blue = colourAt(before, {4.1f, 2}),
+                        ball = colourAt(before, {4, -1}), green = colourAt(before, {0.6f, -1.5f}),
+                        paper = colourAt(before, {-3, 2});
+    find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(1);
+    frames(1, 0);
+    turnTo(0.25f);
+    const Shot middle = shot();
+    EXPECT_TRUE(near(colourAt(middle, {3, 2}), paper));
+    EXPECT_TRUE(near(colourAt(middle, {4, -1}), ball));
+    EXPECT_TRUE(near(colourAt(middle, {0.6f, -1.5f}), green));
+    turnTo(0.4999f);
+    const Shot end = shot();
+    EXPECT_TRUE(near(colourAt(end, {-3, 2}), red));
+    EXPECT_TRUE(near(colourAt(end, {-1.9f, 2}), blue));
+    EXPECT_TRUE(near(colourAt(end, {-4.1f, 2}), paper));
+    EXPECT_TRUE(near(colourAt(end, {4, -1}), ball));
+    EXPECT_TRUE(near(colourAt(end, {0.6f, -1.5f}), green));
+}
+
+// A counter piece lands as the stage shows it: its number turned readable in its own update
+// after the fold mirrored the piece, or gone when the fold took its last count.
+TEST_F(FoldPicture, ACounterPieceLandsReadableOrNotAtAll) {
+    for (int count : {4, 1}) {
+        runtime->loadScene("Fold");
+        frames(2);
+        find("/Sheet/Counter/Counter").requireComponent<GroundFoldingCounter>().Counter = count;
+        find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(1);
+        frames(1, 0);
+        turnTo(0.4999f);
+        const Shot end = shot();
+        frames(40);
+        EXPECT_EQ(runtime->activeScene().find("/Sheet/Counter") != nullptr, count > 1);
+        EXPECT_EQ(differences(end, shot()), 0) << count;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ protected:
     StageFixture()
         : RuntimeFixture(CREASE_SOURCE_ASSETS, {{"MainMenu", "scenes/MainMenu.json"},
                                                 {"Fold", CREASE_TEST_FIXTURES "/core/fixtures/fold_stage.json"},
+                                                {"FoldPicture", CREASE_TEST_FIXTURES "/core/fixtures/fold_picture_stage.json"},
                                                 {"Goal", CREASE_TEST_FIXTURES "/core/fixtures/goal_stage.json"}}) {}
 
     void SetUp() override {

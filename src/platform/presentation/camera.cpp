@@ -77,4 +77,8 @@ void Camera::Render() {
     if (RenderService* r = RenderService::instance()) r->renderCamera(*this);
 }
 
+void Camera::renderPart(const Texture& into, const PicturePart& part) {
+    if (RenderService* r = RenderService::instance()) r->renderCamera(*this, into, part);
+}
+
 }  // namespace crease

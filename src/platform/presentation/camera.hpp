@@ -7,6 +7,17 @@
 
 namespace crease {
 
+class Renderable;
+
+// Part of a camera's view drawn alone into a picture: the world renderers that `shows` accepts
+// (a plain function and its context, so that asking for a picture allocates nothing) over
+// `background`. Canvases bound to the camera are left out.
+struct PicturePart {
+    bool (*shows)(const void* context, const Renderable& renderer) = nullptr;
+    const void* context = nullptr;
+    Color background;
+};
+
 // An orthographic camera looking down the z axis at its object's position. Without a target
 // texture it draws on the screen; with one, into that texture, which raw images can show.
 // Enabled cameras draw every frame, lower depth first; Render() draws one picture now.
@@ -31,6 +42,8 @@ public:
 
     // Draws one picture into the target texture (or the screen) now, as things stand.
     void Render();
+    // Draws one picture of a part of the view into `into`, a render target, now.
+    void renderPart(const Texture& into, const PicturePart& part);
 
     float orthographicSize = 5;
     Color backgroundColor{0.96f, 0.94f, 0.88f, 1};

@@ -26,6 +26,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
 RenderDevice::~RenderDevice() {
     for (auto& [k, t] : art_) SDL_DestroyTexture(t);
     for (auto& [k, t] : targets_) SDL_DestroyTexture(t);
+    for (auto& [k, t] : colours_) SDL_DestroyTexture(t);
     for (auto& [k, a] : atlases_) SDL_DestroyTexture(a.texture);
     if (white_) SDL_DestroyTexture(white_);
     if (dot_) SDL_DestroyTexture(dot_);
@@ -71,6 +72,42 @@ SDL_Texture* RenderDevice::target(const Texture& texture) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     targets_.emplace(&texture, t);
     return t;
+}
+
+void RenderDevice::keepColour(const Texture& texture) {
+    SDL_Texture* picture = target(texture);
+    SDL_Texture*& colour = colours_[&texture];
+    if (colour == nullptr) {
+        colour = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, texture.width(),
+                                   texture.height());
+        if (colour == nullptr) throw std::runtime_error("no colour target '" + texture.name() + "': " + SDL_GetError());
+        SDL_SetTextureBlendMode(colour, SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(colour, SDL_ScaleModeLinear);
+    }
+    flush();
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, colour);
+    // The software renderer draws quads as tinted copies and leaves the tint on the texture.
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+    SDL_RenderFlush(renderer_);  // queued draws may read the blend mode when they run
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, was);
+}
+
+void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Vertex* vertices, int count, const int* indices,
+                                     int indexCount, SDL_Color color) {
+    auto it = colours_.find(&texture);
+    if (it == colours_.end()) return;  // nothing kept yet
+    passVertices_.assign(vertices, vertices + count);
+    for (SDL_Vertex& v : passVertices_) v.color = {0, 0, 0, color.a};
+    triangles(target(texture), passVertices_.data(), count, indices, indexCount);
+    const auto fade = [&color](Uint8 c) { return static_cast<Uint8>(c * color.a / 255); };
+    for (SDL_Vertex& v : passVertices_) v.color = {fade(color.r), fade(color.g), fade(color.b), 255};
+    triangles(it->second, passVertices_.data(), count, indices, indexCount);
+    flush();
 }
 
 SDL_Texture* RenderDevice::fontAtlas(Font& font) {

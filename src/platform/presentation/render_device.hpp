@@ -49,6 +49,14 @@ public:
     // The art drawn for `pixels` output pixels (bitmaps keep their own size).
     SDL_Texture* sprite(const Sprite& sprite, Vec2 pixels);
     SDL_Texture* target(const Texture& texture);
+    // A picture drawn over a clear background holds its colour premultiplied by its alpha,
+    // which SDL cannot blend on every renderer. keepColour copies the colour of the render
+    // target into a second target without alpha; drawPremultiplied then lays the picture over
+    // what is drawn in two passes, darkening by its alpha and adding the colour, tinted by
+    // `color` (its alpha fades the whole picture).
+    void keepColour(const Texture& texture);
+    void drawPremultiplied(const Texture& texture, const SDL_Vertex* vertices, int count, const int* indices,
+                           int indexCount, SDL_Color color);
     SDL_Texture* fontAtlas(Font& font);
     SDL_Texture* white();
     SDL_Texture* softDot();
@@ -83,6 +91,8 @@ private:
     float rasterScale_ = 1;
     std::unordered_map<ArtKey, SDL_Texture*, ArtHash> art_;
     std::unordered_map<const Texture*, SDL_Texture*> targets_;
+    std::unordered_map<const Texture*, SDL_Texture*> colours_;
+    std::vector<SDL_Vertex> passVertices_;
     std::unordered_map<std::uint64_t, Atlas> atlases_;
     SDL_Texture* white_ = nullptr;
     SDL_Texture* dot_ = nullptr;

@@ -209,10 +209,20 @@ void RenderService::renderCamera(Camera& camera) {
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
-void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale) {
+void RenderService::renderCamera(Camera& camera, const Texture& target, const PicturePart& part) {
+    if (!target.isRenderTarget()) throw std::invalid_argument("'" + target.name() + "' is no render target");
+    drawCamera(camera, device_->target(target), static_cast<float>(target.width()), static_cast<float>(target.height()),
+               1, &part);
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
+                               const PicturePart* part) {
     device_->flush();
     SDL_SetRenderTarget(renderer_, target ? target : screenTarget_);
-    if (camera.clearBackground) {
+    if (part) {
+        device_->begin(target, part->background);
+    } else if (camera.clearBackground) {
         if (target) device_->begin(target, camera.backgroundColor);
         else fillScreen(camera.backgroundColor);
     }
@@ -227,13 +237,18 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
     static std::vector<Entry> entries;
     entries.clear();
     for (Renderable* r : LiveList<Renderable>::items())
-        if (drawable(*r)) entries.push_back({r->sortingOrder, r->transform().position().z, entries.size(), r});
+        if (drawable(*r) && (part == nullptr || part->shows(part->context, *r)))
+            entries.push_back({r->sortingOrder, r->transform().position().z, entries.size(), r});
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.z != b.z) return a.z > b.z;
         return a.index < b.index;
     });
     for (const Entry& e : entries) Runtime::invoke(*e.r, "render", [&] { e.r->draw(*device_, view); });
+    if (part) {
+        device_->flush();
+        return;
+    }
 
     const float saved = device_->rasterScale();
     device_->setRasterScale(rasterScale);

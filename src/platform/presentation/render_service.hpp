@@ -18,6 +18,8 @@ class Camera;
 class Canvas;
 class Renderable;
 class Button;
+class Texture;
+struct PicturePart;
 
 // Draws the scene every frame: the cameras in depth order (each with the world renderers and
 // the canvases bound to it), then the screen-overlay canvases; and it hands pointer presses to
@@ -40,6 +42,8 @@ public:
     // Draws the whole frame now, into the screen picture.
     void drawFrame();
     void renderCamera(Camera& camera);
+    // One picture of a part of the camera's view into a render target.
+    void renderCamera(Camera& camera, const Texture& target, const PicturePart& part);
     // Writes the screen picture of frame `frame` (1 = the first frame) to a PNG file.
     void requestScreenshot(std::filesystem::path file, long frame);
     bool screenshotWritten() const { return screenshotWritten_; }
@@ -54,7 +58,9 @@ public:
 
 private:
     RenderService() = default;
-    void drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale);
+    // With a part: only its renderers over its background, and no canvas.
+    void drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
+                    const PicturePart* part = nullptr);
     void drawOverlays(float w, float h);
     void fillScreen(Color color);
     void updateButtons(Runtime& runtime);
