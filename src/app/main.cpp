@@ -16,6 +16,7 @@
 #include "platform/runtime.hpp"
 #include "platform/presentation/presentation.hpp"
 #include "platform/presentation/render_service.hpp"
+#include "platform/presentation/ui_input.hpp"
 #include "platform/scripted_input_source.hpp"
 #include "platform/sdl_input_source.hpp"
 
@@ -68,6 +69,12 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         {"starPicked", StarSystem::starPicked},
         {"errors", Log::errorCount()},
     };
+    if (cl.labels) {
+        nlohmann::json labels = nlohmann::json::array();
+        for (const ScreenLabel& l : UiInput::instance()->labels(runtime))
+            labels.push_back({{"text", l.text}, {"rect", {l.x, l.y, l.width, l.height}}, {"interactable", l.interactable}});
+        result["labels"] = std::move(labels);
+    }
     std::cout << result.dump() << std::endl;
     if (!cl.screenshot.empty() && !RenderService::instance()->screenshotWritten()) {
         std::cerr << "crease: no screenshot: the run ended before frame " << cl.frames << "\n";

@@ -10,6 +10,7 @@
 #include "platform/presentation/application.hpp"
 #include "platform/presentation/audio_service.hpp"
 #include "platform/presentation/render_service.hpp"
+#include "platform/presentation/ui_input.hpp"
 #include "platform/runtime.hpp"
 
 namespace crease {
@@ -44,6 +45,7 @@ void installDesktop(Runtime& runtime, const DesktopOptions& options) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     runtime.screen() = Screen{options.width, options.height};
     runtime.addService(RenderService::desktop(window, renderer, options.width, options.height));
+    runtime.addService(std::make_unique<UiInput>());
     runtime.addService(std::make_unique<AnimationService>());
     runtime.addService(AudioService::open(AudioService::Output::Device, gameMixer(runtime)));
     Application::attachWindow(window, options.fullscreen);
@@ -68,6 +70,7 @@ void installPresentation(Runtime& runtime, PresentationBackend backend, const De
         return;
     }
     runtime.addService(RenderService::headless(runtime.screen().width, runtime.screen().height));
+    runtime.addService(std::make_unique<UiInput>());
     runtime.addService(std::make_unique<AnimationService>());
     runtime.addService(AudioService::open(AudioService::Output::Loopback, gameMixer(runtime)));
 }

@@ -17,11 +17,9 @@ namespace crease {
 class Camera;
 class Canvas;
 class Renderable;
-class Button;
 
 // Draws the scene every frame: the cameras in depth order (each with the world renderers and
-// the canvases bound to it), then the screen-overlay canvases; and it hands pointer presses to
-// buttons. A headless service draws on a software surface only for frames that are asked for
+// the canvases bound to it), then the screen-overlay canvases. A headless service draws on a software surface only for frames that are asked for
 // (screenshots, explicit camera renders), so headless runs stay fast.
 class RenderService : public EngineService {
 public:
@@ -33,7 +31,7 @@ public:
 
     static RenderService* instance();
 
-    void frameBegin(Runtime& runtime) override;
+    void frameBegin(Runtime&) override;
     void render(Runtime& runtime) override;
     void frameEnd(Runtime& runtime) override;
 
@@ -57,7 +55,6 @@ private:
     void drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale);
     void drawOverlays(float w, float h);
     void fillScreen(Color color);
-    void updateButtons(Runtime& runtime);
     void updateRasterScale();
     SDL_Surface* readScreen();
 
@@ -77,7 +74,6 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Renderable*> renderables_;
     std::vector<Canvas*> canvases_;
-    Ref<Button> pressedButton_;
 };
 
 }  // namespace crease
