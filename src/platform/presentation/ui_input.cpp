@@ -109,6 +109,7 @@ void UiInput::collect(Runtime& runtime) {
     controls_.clear();
     menu_ = nullptr;
     for (Canvas* canvas : canvases_) {
+        if (auto* m = canvas->gameObject().getComponent<MenuFocus>(); m && m->enabled()) menu_ = m;
         canvas->visit(width_, height_, [&](GameObject& o, const UiNode& node) {
             for (const auto& c : o.components()) {
                 if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget)
