@@ -8,13 +8,15 @@ namespace crease {
 CREASE_COMPONENT(ChapterUnlockNotice, "ChapterUnlockNotice");
 
 void ChapterUnlockNotice::describe(TypeBuilder<ChapterUnlockNotice>& t) {
-    t.field("requirementStars", &ChapterUnlockNotice::requirementStars).field("notice", &ChapterUnlockNotice::notice);
+    t.field("requirementStars", &ChapterUnlockNotice::requirementStars)
+        .field("unlocked", &ChapterUnlockNotice::unlocked)
+        .field("locked", &ChapterUnlockNotice::locked);
 }
 
 void ChapterUnlockNotice::start() {
-    // TotalStars is the total when the stage started; the stored table has this attempt's.
-    notice->setActive(StarSystem::TotalStars < requirementStars &&
-                      StarSystem::GetStarsTotalStatic() >= requirementStars);
+    const bool open = StarSystem::GetStarsTotalStatic() >= requirementStars;
+    unlocked->setActive(open);
+    if (GameObject* l = locked.tryGet()) l->setActive(!open);
 }
 
 }  // namespace crease

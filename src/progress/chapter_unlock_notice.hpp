@@ -8,13 +8,14 @@
 
 namespace crease {
 
-// On the chapter-complete screen: shows `notice` ("Chapter N unlocked") when the stars of the
-// attempt just recorded brought the total to the next chapter's requirement. It decides when
-// its screen first shows, after the victory recorded the stars.
+// On a chapter-complete screen: shows `unlocked` ("Chapter N unlocked") when the star total
+// opens the next chapter, `locked` (what it still needs) otherwise. Decided when the scene
+// starts, after its StarSystem has loaded the stars.
 class ChapterUnlockNotice : public Component {
 public:
     std::int32_t requirementStars = 0;
-    Ref<GameObject> notice;
+    Ref<GameObject> unlocked;
+    Ref<GameObject> locked;  // may be left unset
 
     static void describe(TypeBuilder<ChapterUnlockNotice>& t);
     void start() override;
