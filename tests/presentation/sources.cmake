@@ -1,3 +1,4 @@
 target_sources(crease_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/presentation_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens_test.cpp
 )
