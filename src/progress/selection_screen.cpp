@@ -45,6 +45,8 @@ void SelectionScreen::ShowChapters() {
 }
 
 void SelectionScreen::start() {
+    // One without views only opens the selection screen (a story's "Go!").
+    if (!chapters.alive()) return;
     const std::int32_t chapter = chapterToShow;
     chapterToShow = 0;
     if (chapter > 0) ShowChapter(chapter);

@@ -11,8 +11,8 @@
 namespace crease {
 
 // The selection screen's two views: the chapter cards, and one chapter's stage list. Other
-// scenes open it on a chapter's stage list (the end of a chapter's story); it shows the cards
-// otherwise.
+// scenes open it on a chapter's stage list (the end of a chapter's story) through a
+// SelectionScreen without views; it shows the cards otherwise.
 class SelectionScreen : public Component {
 public:
     // The chapter whose stage list the next selection screen opens on; 0: the cards.
