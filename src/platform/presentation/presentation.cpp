@@ -31,8 +31,7 @@ void installDesktop(Runtime& runtime, const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("no window: ") + SDL_GetError());
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, flags);
     if (window == nullptr) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
@@ -48,6 +47,7 @@ void installDesktop(Runtime& runtime, const DesktopOptions& options) {
     runtime.addService(std::make_unique<UiInput>());
     runtime.addService(std::make_unique<AnimationService>());
     runtime.addService(AudioService::open(AudioService::Output::Device, gameMixer(runtime)));
+    // Full screen is entered after the window exists, the same way F11 enters it.
     Application::attachWindow(window, options.fullscreen);
 }
 
@@ -115,6 +115,12 @@ int runDesktopGame(Runtime& runtime, const DesktopOptions& options) {
         previous = now;
         runtime.frame(std::clamp(dt, 0.0f, 0.25f));
         ++frames;
+        // F11 and Alt+Enter switch full screen between frames, so that the next frame's
+        // picture and pointer use the new size.
+        const Input& in = runtime.input();
+        const bool alt = in.keyHeld("left alt") || in.keyHeld("right alt");
+        if (in.keyPressed("f11") || (alt && (in.keyPressed("return") || in.keyPressed("keypad enter"))))
+            Application::setFullscreen(!Application::fullscreen());
         if (options.frames > 0 && frames >= options.frames) break;
         if (!vsync) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;

@@ -188,8 +188,10 @@ void UiInput::keys(Runtime& runtime) {
         move(d.step);
         hovered_.reset();
     }
+    // Alt+Enter is the full-screen switch, not a press.
+    const bool alt = in.keyHeld("left alt") || in.keyHeld("right alt");
     for (const char* key : kSubmitKeys) {
-        if (!in.keyPressed(key)) continue;
+        if (!in.keyPressed(key) || (alt && std::string_view(key) != "space" && std::string_view(key) != "gamepad a")) continue;
         in.consumeKey(key);
         if (Button* f = focused_.tryGet()) f->click();
     }
