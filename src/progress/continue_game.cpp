@@ -19,9 +19,11 @@ void ContinueGame::describe(TypeBuilder<ContinueGame>& t) {
         .operation("Continue", &ContinueGame::Continue)
         .validate([](const ContinueGame& c) {
             if (c.chapterStarts.size() != c.chapterStars.size())
-                throw std::invalid_argument("chapterStarts and chapterStars need one entry per chapter");
+                throw std::invalid_argument(
+                    "chapterStarts and chapterStars need one entry per chapter");
             if (c.firstStage < 1 || c.lastStage < c.firstStage || c.lastStage >= 512)
-                throw std::invalid_argument("firstStage and lastStage must be build indices 1 to 511, in order");
+                throw std::invalid_argument(
+                    "firstStage and lastStage must be build indices 1 to 511, in order");
         });
 }
 
@@ -39,8 +41,10 @@ int ContinueGame::stageToPlay() const {
 
 void ContinueGame::Continue() {
     const int stage = stageToPlay();
-    if (stage < 0) StageManager::LoadSceneByName(whenDone);
-    else StageManager::LoadScene(stage);
+    if (stage < 0)
+        StageManager::LoadSceneByName(whenDone);
+    else
+        StageManager::LoadScene(stage);
 }
 
 void ContinueGame::start() {

@@ -17,8 +17,8 @@ namespace crease {
 class ContinueGame : public Component {
 public:
     std::int32_t firstStage = 1, lastStage = 1;  // build indices, both included
-    std::vector<std::int32_t> chapterStarts;      // build index of each chapter's first stage
-    std::vector<std::int32_t> chapterStars;       // the star total each chapter needs
+    std::vector<std::int32_t> chapterStarts;     // build index of each chapter's first stage
+    std::vector<std::int32_t> chapterStars;      // the star total each chapter needs
     std::string whenDone = "StageSelection";
     Ref<Label> detail;  // names the stage Continue leads to
 

@@ -18,7 +18,7 @@ public:
     // The chapter whose stage list the next selection screen opens on; 0: the cards.
     static std::int32_t chapterToShow;
 
-    Ref<GameObject> chapters;               // the cards
+    Ref<GameObject> chapters;                 // the cards
     std::vector<Ref<GameObject>> stageLists;  // chapter 1's first
     std::string sceneName = "StageSelection";
 

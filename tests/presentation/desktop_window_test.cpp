@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
         ProcessState::resetAll();
-        runtime = std::make_unique<Runtime>(CREASE_SOURCE_ASSETS, BuildList::load(CREASE_SOURCE_ASSETS));
+        runtime =
+            std::make_unique<Runtime>(CREASE_SOURCE_ASSETS, BuildList::load(CREASE_SOURCE_ASSETS));
         installPhysics(*runtime);
         DesktopOptions options;
         options.fullscreen = true;
@@ -65,8 +66,10 @@ protected:
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
         for (const Vec2 stage : {Vec2{640, 360}, Vec2{200, 120}, Vec2{1100, 650}}) {
             const Vec2 seen = pointAt(stage.x, stage.y);
-            EXPECT_NEAR(seen.x, stage.x, 2) << mode << " window " << w << "x" << h << " drawable " << pw << "x" << ph;
-            EXPECT_NEAR(seen.y, 720 - stage.y, 2) << mode << " window " << w << "x" << h << " drawable " << pw << "x" << ph;
+            EXPECT_NEAR(seen.x, stage.x, 2)
+                << mode << " window " << w << "x" << h << " drawable " << pw << "x" << ph;
+            EXPECT_NEAR(seen.y, 720 - stage.y, 2)
+                << mode << " window " << w << "x" << h << " drawable " << pw << "x" << ph;
         }
     }
 
@@ -120,7 +123,8 @@ TEST_F(DesktopWindow, F11AndAltEnterToggleFullScreenWithoutPressingTheMenu) {
     pushKey(SDLK_LALT, false);
     settle();
     EXPECT_TRUE(Application::fullscreen());
-    EXPECT_EQ(runtime->activeSceneName(), "MainMenu") << "Alt+Enter does not press the focused Continue";
+    EXPECT_EQ(runtime->activeSceneName(), "MainMenu")
+        << "Alt+Enter does not press the focused Continue";
     expectPointerMapped("full screen by Alt+Enter");
 }
 

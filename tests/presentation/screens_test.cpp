@@ -26,12 +26,15 @@ struct Box {
     float x0, y0, x1, y1;
 };
 
-bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+bool overlap(const Box& a, const Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
 
 // Every interactable button on screen, by its rectangle in render pixels.
 std::vector<Box> controls() {
     std::vector<Box> out;
-    const float w = static_cast<float>(RenderService::instance()->width()), h = static_cast<float>(RenderService::instance()->height());
+    const float w = static_cast<float>(RenderService::instance()->width()),
+                h = static_cast<float>(RenderService::instance()->height());
     for (Canvas* canvas : LiveList<Canvas>::items()) {
         if (!canvas->isActiveAndEnabled()) continue;
         canvas->visit(w, h, [&](GameObject& o, const UiNode& node) {
@@ -66,13 +69,25 @@ TEST_F(Screens, NoTwoControlsOrTextsOverlapOnAnyMenu) {
     const std::pair<const char*, std::function<void()>> views[] = {
         {"title screen", [&] { load("MainMenu"); }},
         {"chapter cards", [&] { load("StageSelection"); }},
-        {"chapter 1 stages", [&] { SelectionScreen::chapterToShow = 1; load("StageSelection"); }},
-        {"chapter 2 stages", [&] { SelectionScreen::chapterToShow = 2; load("StageSelection"); }},
+        {"chapter 1 stages",
+         [&] {
+             SelectionScreen::chapterToShow = 1;
+             load("StageSelection");
+         }},
+        {"chapter 2 stages",
+         [&] {
+             SelectionScreen::chapterToShow = 2;
+             load("StageSelection");
+         }},
         {"chapter 1 story", [&] { load("Chapter1Story"); }},
         {"chapter 1 complete", [&] { load("Chapter1Complete"); }},
         {"chapter 2 complete", [&] { load("Chapter2Complete"); }},
         {"result screen", [&] { showResult("Stage1-1"); }},
-        {"pause panel", [&] { load("Stage1-1"); key("escape"); }},
+        {"pause panel",
+         [&] {
+             load("Stage1-1");
+             key("escape");
+         }},
     };
     for (const auto& [name, show] : views) {
         show();
@@ -80,7 +95,8 @@ TEST_F(Screens, NoTwoControlsOrTextsOverlapOnAnyMenu) {
         EXPECT_FALSE(boxes.empty()) << name;
         for (std::size_t i = 0; i < boxes.size(); ++i)
             for (std::size_t k = i + 1; k < boxes.size(); ++k)
-                EXPECT_FALSE(overlap(boxes[i], boxes[k])) << name << ": " << boxes[i].name << " and " << boxes[k].name;
+                EXPECT_FALSE(overlap(boxes[i], boxes[k]))
+                    << name << ": " << boxes[i].name << " and " << boxes[k].name;
         const std::vector<ScreenLabel> texts = labels();
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t k = i + 1; k < texts.size(); ++k) {
@@ -101,12 +117,16 @@ TEST_F(Screens, TitleScreenContinuesAtTheFirstStageWithoutStarsInAnOpenChapter) 
     const Case cases[] = {
         {{}, "Stage 1-1", "Stage1-1"},
         {{{1, 3}, {2, 1}, {4, 2}}, "Stage 1-3", "Stage1-3"},
-        {{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}, "Every open stage cleared", "StageSelection"},
+        {{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}},
+         "Every open stage cleared",
+         "StageSelection"},
         {{{1, 3}, {2, 3}, {3, 3}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}, "Stage 2-1", "Stage2-1"},
     };
     for (const Case& c : cases) {
         StarSystem::StagesStars.fill(0);
-        for (auto [stage, stars] : c.stars) StarSystem::StagesStars[static_cast<std::size_t>(stage)] = static_cast<std::uint8_t>(stars);
+        for (auto [stage, stars] : c.stars)
+            StarSystem::StagesStars[static_cast<std::size_t>(stage)] =
+                static_cast<std::uint8_t>(stars);
         load("MainMenu");
         EXPECT_THAT(texts(), Contains(c.detail));
         EXPECT_THAT(texts(), Not(Contains("1-2"))) << "no stage grid on the title screen";
@@ -191,8 +211,8 @@ TEST_F(Screens, AnOpenPanelTakesTheArrowsAndTheStageBehindDoesNotFold) {
 }
 
 TEST_F(Screens, ResultScreenShowsItsStarsAtOnceAndOffersRetryMenuNext) {
-    runtime->setInputSource(std::make_unique<ScriptedInputSource>(
-        ScriptedInputSource::load(std::filesystem::path(CREASE_SOURCE_ASSETS) / "solutions" / "Stage1-1.json")));
+    runtime->setInputSource(std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(
+        std::filesystem::path(CREASE_SOURCE_ASSETS) / "solutions" / "Stage1-1.json")));
     load("Stage1-1");
     GameObject& result = *runtime->activeScene().find("Sheet/Goal/Result");
     GameObject& mark = *runtime->activeScene().find("Sheet/Goal/Result/Card/Mark 0/Star");
@@ -203,7 +223,8 @@ TEST_F(Screens, ResultScreenShowsItsStarsAtOnceAndOffersRetryMenuNext) {
     int shownAfter = 0;
     while (!mark.activeSelf() && shownAfter++ < 120) frames(1);
     EXPECT_LE(shownAfter, 20) << "frames at 60 per second before the first star shows";
-    for (const char* text : {"Retry", "Menu", "Next"}) EXPECT_TRUE(label(text).interactable) << text;
+    for (const char* text : {"Retry", "Menu", "Next"})
+        EXPECT_TRUE(label(text).interactable) << text;
     EXPECT_EQ(focusedText(), "Next");
 
     useManualInput();
@@ -211,7 +232,8 @@ TEST_F(Screens, ResultScreenShowsItsStarsAtOnceAndOffersRetryMenuNext) {
         const char* press;
         const char* loads;
     };
-    for (const Case& c : {Case{"Retry", "Stage1-1"}, Case{"Menu", "MainMenu"}, Case{"Next", "Stage1-2"}}) {
+    for (const Case& c :
+         {Case{"Retry", "Stage1-1"}, Case{"Menu", "MainMenu"}, Case{"Next", "Stage1-2"}}) {
         showResult("Stage1-1");
         click(c.press);
         EXPECT_EQ(scene(), c.loads) << c.press;
@@ -226,7 +248,9 @@ TEST_F(Screens, ChapterEndsOnItsCompleteScreenThenTheSelection) {
     };
     for (const Case& c : {Case{2, "Chapter 2 unlocked", "Chapter 2 opens at 10 stars"},
                           Case{1, "Chapter 2 opens at 10 stars", "Chapter 2 unlocked"}}) {
-        for (int stage = 1; stage <= 8; ++stage) StarSystem::StagesStars[static_cast<std::size_t>(stage)] = static_cast<std::uint8_t>(c.starsEach);
+        for (int stage = 1; stage <= 8; ++stage)
+            StarSystem::StagesStars[static_cast<std::size_t>(stage)] =
+                static_cast<std::uint8_t>(c.starsEach);
         showResult("Stage1-8");
         click("Next");
         ASSERT_EQ(scene(), "Chapter1Complete");
@@ -245,7 +269,8 @@ TEST_F(Screens, AnOpenChapterCardShowsNoPadlock) {
     load("StageSelection");
     EXPECT_THAT(texts(), Contains("10 to open"));
     EXPECT_FALSE(label("Chapter 2").interactable);
-    for (int stage = 1; stage <= 5; ++stage) StarSystem::StagesStars[static_cast<std::size_t>(stage)] = 2;
+    for (int stage = 1; stage <= 5; ++stage)
+        StarSystem::StagesStars[static_cast<std::size_t>(stage)] = 2;
     load("StageSelection");
     EXPECT_THAT(texts(), Not(Contains("10 to open")));
     EXPECT_TRUE(runtime->activeScene().find("UI/Chapters/Chapter 2/Lock") != nullptr);

@@ -36,7 +36,8 @@ protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("crease-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("crease-screens-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         setDataFolder(folder_.string());
         installPhysics(*runtime);

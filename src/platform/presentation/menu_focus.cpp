@@ -6,6 +6,8 @@ namespace crease {
 
 CREASE_COMPONENT(MenuFocus, "MenuFocus");
 
-void MenuFocus::describe(TypeBuilder<MenuFocus>& t) { t.field("first", &MenuFocus::first).field("back", &MenuFocus::back); }
+void MenuFocus::describe(TypeBuilder<MenuFocus>& t) {
+    t.field("first", &MenuFocus::first).field("back", &MenuFocus::back);
+}
 
 }  // namespace crease

@@ -25,11 +25,13 @@ struct Direction {
     const char* button;
     Vec2 step;  // render pixels, y down
 };
-constexpr Direction kDirections[] = {{"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, -1}}, {"Down", {0, 1}}};
+constexpr Direction kDirections[] = {
+    {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, -1}}, {"Down", {0, 1}}};
 
 bool drawable(const Component& c) {
     const GameObject& o = c.gameObject();
-    return c.enabled() && !c.pendingDestroy() && o.activeInHierarchy() && o.scene() && o.scene()->live();
+    return c.enabled() && !c.pendingDestroy() && o.activeInHierarchy() && o.scene() &&
+           o.scene()->live();
 }
 
 bool within(const GameObject* object, const GameObject& ancestor) {
@@ -66,11 +68,15 @@ std::string withoutMarkup(const std::string& text) {
 
 }  // namespace
 
-UiInput::UiInput() { gInstance = this; }
+UiInput::UiInput() {
+    gInstance = this;
+}
 UiInput::~UiInput() {
     if (gInstance == this) gInstance = nullptr;
 }
-UiInput* UiInput::instance() { return gInstance; }
+UiInput* UiInput::instance() {
+    return gInstance;
+}
 
 void UiInput::frameBegin(Runtime& runtime) {
     collect(runtime);
@@ -98,12 +104,14 @@ void UiInput::collect(Runtime& runtime) {
     // Drawing order: canvases on cameras first, then overlays; by sorting order within each.
     // Insertion sort: stable and allocation-free.
     auto before = [](Canvas* a, Canvas* b) {
-        if ((a->renderMode == CanvasMode::ScreenSpaceOverlay) != (b->renderMode == CanvasMode::ScreenSpaceOverlay))
+        if ((a->renderMode == CanvasMode::ScreenSpaceOverlay) !=
+            (b->renderMode == CanvasMode::ScreenSpaceOverlay))
             return b->renderMode == CanvasMode::ScreenSpaceOverlay;
         return a->sortingOrder < b->sortingOrder;
     };
     for (std::size_t i = 1; i < canvases_.size(); ++i)
-        for (std::size_t k = i; k > 0 && before(canvases_[k], canvases_[k - 1]); --k) std::swap(canvases_[k], canvases_[k - 1]);
+        for (std::size_t k = i; k > 0 && before(canvases_[k], canvases_[k - 1]); --k)
+            std::swap(canvases_[k], canvases_[k - 1]);
 
     hits_.clear();
     controls_.clear();
@@ -112,7 +120,8 @@ void UiInput::collect(Runtime& runtime) {
         if (auto* m = canvas->gameObject().getComponent<MenuFocus>(); m && m->enabled()) menu_ = m;
         canvas->visit(width_, height_, [&](GameObject& o, const UiNode& node) {
             for (const auto& c : o.components()) {
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget)
+                if (auto* g = dynamic_cast<Graphic*>(c.get());
+                    g && g->enabled() && g->raycastTarget)
                     hits_.push_back({&o, node});
                 else if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled())
                     controls_.push_back({b, centreOf(node)});
@@ -123,8 +132,8 @@ void UiInput::collect(Runtime& runtime) {
     }
     // The keys reach the topmost menu's buttons that a click could reach.
     std::erase_if(controls_, [this](const Control& c) {
-        return menu_ == nullptr || !c.button->interactable || !within(&c.button->gameObject(), menu_->gameObject()) ||
-               !reachable(c);
+        return menu_ == nullptr || !c.button->interactable ||
+               !within(&c.button->gameObject(), menu_->gameObject()) || !reachable(c);
     });
 }
 
@@ -139,7 +148,9 @@ Button* UiInput::buttonAt(Runtime& runtime, Vec2 window) {
     return buttonAtPixel(toPixel(runtime, window));
 }
 
-bool UiInput::reachable(const Control& c) const { return buttonAtPixel(c.centre) == c.button; }
+bool UiInput::reachable(const Control& c) const {
+    return buttonAtPixel(c.centre) == c.button;
+}
 
 void UiInput::pointer(Runtime& runtime) {
     const Input& in = runtime.input();
@@ -150,7 +161,8 @@ void UiInput::pointer(Runtime& runtime) {
     Button* under = buttonAtPixel(toPixel(runtime, p));
     if (moved) {
         hovered_ = under;
-        if (std::any_of(controls_.begin(), controls_.end(), [under](const Control& c) { return c.button == under; }))
+        if (std::any_of(controls_.begin(), controls_.end(),
+                        [under](const Control& c) { return c.button == under; }))
             focused_ = under;
     }
     if (in.pointerPressed()) {
@@ -173,11 +185,14 @@ void UiInput::keys(Runtime& runtime) {
         return;
     }
     auto isControl = [this](const Button* b) {
-        return b && std::any_of(controls_.begin(), controls_.end(), [b](const Control& c) { return c.button == b; });
+        return b && std::any_of(controls_.begin(), controls_.end(),
+                                [b](const Control& c) { return c.button == b; });
     };
     if (!lastMenu_.refersTo(menu_) || !isControl(focused_.tryGet())) {
         Button* first = menu_->first.tryGet();
-        focused_ = isControl(first) ? first : controls_.empty() ? nullptr : controls_.front().button;
+        focused_ = isControl(first)    ? first
+                   : controls_.empty() ? nullptr
+                                       : controls_.front().button;
     }
     lastMenu_ = menu_;
 
@@ -191,13 +206,17 @@ void UiInput::keys(Runtime& runtime) {
     // Alt+Enter is the full-screen switch, not a press.
     const bool alt = in.keyHeld("left alt") || in.keyHeld("right alt");
     for (const char* key : kSubmitKeys) {
-        if (!in.keyPressed(key) || (alt && std::string_view(key) != "space" && std::string_view(key) != "gamepad a")) continue;
+        if (!in.keyPressed(key) ||
+            (alt && std::string_view(key) != "space" && std::string_view(key) != "gamepad a"))
+            continue;
         in.consumeKey(key);
         if (Button* f = focused_.tryGet()) f->click();
     }
     for (const char* key : kBackKeys) {
         Button* back = menu_->back.tryGet();
-        if (!in.keyPressed(key) || back == nullptr || !back->isActiveAndEnabled() || !back->interactable) continue;
+        if (!in.keyPressed(key) || back == nullptr || !back->isActiveAndEnabled() ||
+            !back->interactable)
+            continue;
         in.consumeKey(key);
         back->click();
     }
@@ -205,7 +224,8 @@ void UiInput::keys(Runtime& runtime) {
 
 void UiInput::move(Vec2 direction) {
     const Button* from = focused_.tryGet();
-    const auto at = std::find_if(controls_.begin(), controls_.end(), [from](const Control& c) { return c.button == from; });
+    const auto at = std::find_if(controls_.begin(), controls_.end(),
+                                 [from](const Control& c) { return c.button == from; });
     if (at == controls_.end()) return;
     // The nearest button ahead, straying sideways counting double.
     Button* best = nullptr;
@@ -241,12 +261,15 @@ std::vector<ScreenLabel> UiInput::labels(Runtime& runtime) {
         canvas->visit(width_, height_, [&](GameObject& o, const UiNode& node) {
             for (const auto& c : o.components()) {
                 auto* label = dynamic_cast<Label*>(c.get());
-                if (label == nullptr || !label->enabled() || label->drawColor().a <= 0 || label->text().empty()) continue;
+                if (label == nullptr || !label->enabled() || label->drawColor().a <= 0 ||
+                    label->text().empty())
+                    continue;
                 float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
                 const Vec2 origin = node.min();
                 for (const TextLayout::Character& ch : label->layoutIn(node.size).characters()) {
                     if (!ch.visible) continue;
-                    for (Vec2 corner : {ch.min, ch.max, Vec2{ch.min.x, ch.max.y}, Vec2{ch.max.x, ch.min.y}}) {
+                    for (Vec2 corner :
+                         {ch.min, ch.max, Vec2{ch.min.x, ch.max.y}, Vec2{ch.max.x, ch.min.y}}) {
                         const Vec2 p = node.toPixels.apply(origin + corner);
                         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
                         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
@@ -254,13 +277,15 @@ std::vector<ScreenLabel> UiInput::labels(Runtime& runtime) {
                 }
                 if (x1 < x0) continue;
                 ScreenLabel l;
-                l.text = dynamic_cast<RichTextLabel*>(label) ? withoutMarkup(label->text()) : label->text();
+                l.text = dynamic_cast<RichTextLabel*>(label) ? withoutMarkup(label->text())
+                                                             : label->text();
                 l.x = x0 * sx;
                 l.y = (height_ - y1) * sy;
                 l.width = (x1 - x0) * sx;
                 l.height = (y1 - y0) * sy;
                 Button* control = nearestButton(&o);
-                l.interactable = control && control->interactable && buttonAtPixel({(x0 + x1) / 2, (y0 + y1) / 2}) == control;
+                l.interactable = control && control->interactable &&
+                                 buttonAtPixel({(x0 + x1) / 2, (y0 + y1) / 2}) == control;
                 out.push_back(std::move(l));
             }
         });
