@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "core/folding_script.hpp"
@@ -277,6 +279,46 @@ TEST_F(Screens, AnOpenChapterCardShowsNoPadlock) {
     EXPECT_FALSE(runtime->activeScene().find("UI/Chapters/Chapter 2/Lock")->activeSelf());
     click("Chapter 2");
     EXPECT_THAT(texts(), Contains("2-10"));
+}
+
+}  // namespace
+}  // namespace crease::test
+
+namespace crease::test {
+namespace {
+
+nlohmann::json sceneFile(const std::string& name) {
+    std::ifstream in(std::filesystem::path(CREASE_SOURCE_ASSETS) / "scenes" / (name + ".json"));
+    return nlohmann::json::parse(in);
+}
+
+void eachObject(const nlohmann::json& objects,
+                const std::function<void(const nlohmann::json&)>& f) {
+    for (const auto& o : objects) {
+        f(o);
+        if (o.contains("children")) eachObject(o["children"], f);
+    }
+}
+
+// Continue must not lead into a chapter that the selection screen keeps locked.
+TEST(ScreenContent, ContinueKnowsTheChapterLocksOfTheSelectionScreen) {
+    std::vector<int> cards;
+    eachObject(sceneFile("StageSelection")["objects"], [&](const nlohmann::json& o) {
+        if (!o.contains("components")) return;
+        for (const auto& c : o["components"])
+            if (c["type"] == "UnlockerStage")
+                cards.push_back(c.contains("Stars") ? c["Stars"].get<int>() : 0);
+    });
+    std::vector<int> continues;
+    eachObject(sceneFile("MainMenu")["objects"], [&](const nlohmann::json& o) {
+        if (!o.contains("components")) return;
+        for (const auto& c : o["components"])
+            if (c["type"] == "ContinueGame") continues = c["chapterStars"].get<std::vector<int>>();
+    });
+    ASSERT_EQ(continues.size(), cards.size() + 1) << "chapter 1 is always open";
+    EXPECT_EQ(continues[0], 0);
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        EXPECT_EQ(continues[i + 1], cards[i]) << "chapter " << i + 2;
 }
 
 }  // namespace
