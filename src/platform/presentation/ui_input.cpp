@@ -206,9 +206,8 @@ void UiInput::keys(Runtime& runtime) {
     // Alt+Enter is the full-screen switch, not a press.
     const bool alt = in.keyHeld("left alt") || in.keyHeld("right alt");
     for (const char* key : kSubmitKeys) {
-        if (!in.keyPressed(key) ||
-            (alt && std::string_view(key) != "space" && std::string_view(key) != "gamepad a"))
-            continue;
+        const std::string_view k = key;
+        if (!in.keyPressed(key) || (alt && (k == "return" || k == "keypad enter"))) continue;
         in.consumeKey(key);
         if (Button* f = focused_.tryGet()) f->click();
     }
