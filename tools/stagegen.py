@@ -15,6 +15,9 @@ further pieces that stay out of the sheet, so folds leave them where they are ("
 them; sheet pieces are "/Sheet/Name").
 "goalScript" holds fields for the goal's GoalScript; "next": a scene name is the short form for
 a result screen that loads that scene instead of the next one by build index.
+A chapter file's CHAPTER (number, title) also gives the chapter-complete scene
+Chapter<N>Complete, which its last stage's result screen leads to: the chapter's stars and
+whether the next chapter is open (its requirement is the one on the selection screen's card).
 Run: python3 tools/stagegen.py
 """
 import importlib.util
@@ -92,14 +95,89 @@ def scene(layout):
     return {"objects": objects}
 
 
+def ui_rect(x, y, w, h):
+    return {"position": [x, y], "rect": {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                                         "sizeDelta": [w, h]}}
+
+
+def ui_text(name, text, x, y, w, h, size, color="#2b2b2b", kind="Text", active=True, extra=()):
+    r = ui_rect(x, y, w, h)
+    o = {"name": name, "position": r["position"], "components": [
+        r["rect"], {"type": kind, "fontSize": size, "alignment": "MiddleCenter", "color": color, "text": text,
+                    "raycastTarget": False}, *extra]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def requirement_of(chapter):
+    """The stars the selection screen's card of this chapter asks for, or None."""
+    selection = json.loads((ROOT / "assets" / "scenes" / "StageSelection.json").read_text())
+    pending = list(selection["objects"])
+    while pending:
+        o = pending.pop()
+        pending += o.get("children", [])
+        if o.get("name") == f"Chapter {chapter}":
+            for c in o.get("components", []):
+                if c.get("type") == "UnlockerStage":
+                    return c.get("Stars")
+    return None
+
+
+def chapter_complete(chapter, first, last):
+    """The screen after a chapter's last stage: its stars, the next chapter's lock, the way on."""
+    n = chapter["number"]
+    card = [ui_text("Title", f"Chapter {n} complete!", 0, 165, 600, 80, 54),
+            ui_text("Name", chapter["title"], 0, 108, 600, 44, 32, "#5a5148"),
+            {"name": "Star", **{"position": [-95, 25]}, "components": [
+                ui_rect(0, 0, 84, 84)["rect"], {"type": "Image", "sprite": "art/star.svg", "raycastTarget": False}]},
+            ui_text("Count", "0/0", 55, 25, 200, 84, 64, kind="RichTextLabel",
+                    extra=[{"type": "StarLevelCounter", "start": first, "end": last, "text": "."}])]
+    components = [ui_rect(0, 0, 640, 460)["rect"], {"type": "Image", "sprite": "art/stage/panel.svg"}]
+    needs = requirement_of(n + 1)
+    if needs:
+        card += [ui_text("Unlocked", f"Chapter {n + 1} unlocked", 0, -68, 600, 56, 42, "#d9534f", active=False),
+                 ui_text("Locked", f"Chapter {n + 1} opens at {needs} stars", 0, -68, 600, 56, 32, "#5a5148",
+                         active=False)]
+        components.append({"type": "ChapterUnlockNotice", "requirementStars": needs, "unlocked": "Unlocked",
+                           "locked": "Locked"})
+    r = ui_rect(0, -160, 300, 84)
+    card.append({"name": "Chapters", "position": r["position"], "components": [
+        r["rect"], {"type": "Image", "sprite": "art/button.svg"},
+        {"type": "Button", "onClick": [{"target": "/Scene", "type": "StageManager",
+                                        "operation": "LoadSceneByNameNotStatic", "argument": "StageSelection"}]}],
+        "children": [ui_text("Label", "Chapters", 0, 0, 300, 84, 40)]})
+    return {"objects": [
+        {"name": "Scene", "comment": "First in the scene: the star system loads the stars before the counter and the notice read them.",
+         "components": [{"type": "StarSystem"}, {"type": "StageManager"}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#f5f0e1"}]},
+        {"name": "Paper", "position": [0, 0, 5], "components": [
+            {"type": "SpriteRenderer", "sprite": {"file": "art/paper.svg", "pixelsPerUnit": 72}, "sortingOrder": -100}]},
+        {"name": "Slime", "position": [-6.2, -3.1], "scale": 1.4, "components": [
+            {"type": "SpriteRenderer", "sprite": {"file": "art/slime.svg", "pixelsPerUnit": 80}, "sortingOrder": 1}]},
+        {"name": "UI", "components": [{"type": "Canvas"}, {"type": "MenuFocus", "first": "Card/Chapters",
+                                                            "back": "Card/Chapters"}],
+         "children": [{"name": "Card", "components": components, "children": card}]}]}
+
+
 def main():
+    build = [s["name"] for s in json.loads((ROOT / "assets" / "build.json").read_text())["scenes"]]
     for source in sorted((ROOT / "tools" / "stages").glob("*.py")):
         found = importlib.util.spec_from_file_location(source.stem, source)
         module = importlib.util.module_from_spec(found)
         found.loader.exec_module(module)
-        for layout in module.STAGES:
+        chapter = getattr(module, "CHAPTER", None)
+        for i, layout in enumerate(module.STAGES):
+            if chapter and i == len(module.STAGES) - 1:
+                layout = dict(layout, next=f"Chapter{chapter['number']}Complete")
             out = ROOT / "assets" / "scenes" / f"{layout['name']}.json"
             out.write_text(json.dumps(scene(layout), indent=1) + "\n")
+            print(out.relative_to(ROOT))
+        if chapter:
+            first, last = build.index(module.STAGES[0]["name"]), build.index(module.STAGES[-1]["name"])
+            out = ROOT / "assets" / "scenes" / f"Chapter{chapter['number']}Complete.json"
+            out.write_text(json.dumps(chapter_complete(chapter, first, last), indent=1) + "\n")
             print(out.relative_to(ROOT))
 
 

@@ -27,6 +27,7 @@ const char* CommandLine::usage() {
            "  --input FILE               scripted input for a headless run\n"
            "  --frames N                 frames of a headless run (default 600); in a window, stop after N\n"
            "  --screenshot FILE.png      write the picture of the last frame (frame N)\n"
+           "  --labels                   a headless run also lists the texts on screen\n"
            "  --data-dir DIR             folder of the save files\n"
            "  --assets DIR               folder of the game's content\n"
            "  --seed N                   seed of the random numbers\n"
@@ -57,6 +58,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             c.frames = number<long>(a, value(), 1);
             c.framesGiven = true;
         } else if (a == "--screenshot") c.screenshot = value();
+        else if (a == "--labels") c.labels = true;
         else if (a == "--data-dir") c.dataDir = value();
         else if (a == "--assets") c.assets = value();
         else if (a == "--seed") c.seed = number<std::uint32_t>(a, value(), 0);

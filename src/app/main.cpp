@@ -17,6 +17,7 @@
 #include "platform/presentation/notice_board.hpp"
 #include "platform/presentation/presentation.hpp"
 #include "platform/presentation/render_service.hpp"
+#include "platform/presentation/ui_input.hpp"
 #include "platform/scripted_input_source.hpp"
 #include "platform/sdl_input_source.hpp"
 
@@ -86,6 +87,12 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         {"resultShown", resultShown(runtime)},
         {"notices", NoticeBoard::shown()},
     };
+    if (cl.labels) {
+        nlohmann::json labels = nlohmann::json::array();
+        for (const ScreenLabel& l : UiInput::instance()->labels(runtime))
+            labels.push_back({{"text", l.text}, {"rect", {l.x, l.y, l.width, l.height}}, {"interactable", l.interactable}});
+        result["labels"] = std::move(labels);
+    }
     std::cout << result.dump() << std::endl;
     if (!cl.screenshot.empty() && !RenderService::instance()->screenshotWritten()) {
         std::cerr << "crease: no screenshot: the run ended before frame " << cl.frames << "\n";

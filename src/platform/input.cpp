@@ -73,6 +73,13 @@ void Input::pressKey(std::string_view name) {
 }
 void Input::releaseKey(std::string_view name) { keys_.held[keys_.id(name)] = 0; }
 
+void Input::consumeButton(std::string_view name) {
+    if (int i = buttons_.find(name); i >= 0) buttons_.pressed[i] = 0;
+}
+void Input::consumeKey(std::string_view name) {
+    if (int i = keys_.find(name); i >= 0) keys_.pressed[i] = 0;
+}
+
 void Input::addTouch(const Touch& touch) {
     touches_.push_back(touch);
     if (touch.phase == TouchPhase::Began && pointerFinger_ < 0) {

@@ -66,6 +66,9 @@ public:
     void releaseKey(std::string_view name);
     // A touch of this frame; the first finger down also moves, presses and releases the pointer.
     void addTouch(const Touch& touch);
+    // A press the user interface has used: nothing after it sees it this frame (held stays).
+    void consumeButton(std::string_view name);
+    void consumeKey(std::string_view name);
 
 private:
     static std::uint8_t bit(PointerUse use) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(use)); }

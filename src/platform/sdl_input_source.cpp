@@ -153,6 +153,19 @@ void SdlInputSource::openController(int deviceIndex) {
         p.controller = gc;
 }
 
+void SdlInputSource::controllerKey(const SDL_ControllerButtonEvent& e, Input& input) {
+    const char* sdlName = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.button));
+    if (sdlName == nullptr) return;
+    char name[64] = "gamepad ";
+    std::size_t n = 8;
+    for (; *sdlName != '\0' && n + 1 < sizeof name; ++sdlName, ++n)
+        name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(*sdlName)));
+    if (e.type == SDL_CONTROLLERBUTTONDOWN)
+        input.pressKey(std::string_view(name, n));
+    else
+        input.releaseKey(std::string_view(name, n));
+}
+
 void SdlInputSource::updateButtons(Input& input) {
     std::uint8_t bits = static_cast<std::uint8_t>(keyButtons_ | (keyButtons_ >> kWasdShift));
     for (const Pad& p : pads_) bits |= p.dpad | p.stick;
@@ -234,7 +247,10 @@ void SdlInputSource::handle(const SDL_Event& e, Input& input) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             std::uint8_t bit = dpadBit(e.cbutton.button);
-            if (bit == 0) return;
+            if (bit == 0) {
+                controllerKey(e.cbutton, input);
+                return;
+            }
             Pad& p = pad(e.cbutton.which);
             p.dpad = e.type == SDL_CONTROLLERBUTTONDOWN ? (p.dpad | bit) : (p.dpad & static_cast<std::uint8_t>(~bit));
             updateButtons(input);

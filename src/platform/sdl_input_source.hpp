@@ -16,9 +16,10 @@ namespace crease {
 // finger ids 0, 1, 2 ... (the lowest free one) and one phase per finger per frame; the named
 // buttons "Left", "Right", "Up", "Down" come from the arrow keys, W A S D and every game
 // controller's d-pad and left stick, controllers plugged in while running included; keys are
-// named by their lower-case SDL names ("r", "space", "escape"). Positions are window pixels
-// with y growing upwards. It reports the window losing the focus, and shows or hides the system
-// cursor as Input asks.
+// named by their lower-case SDL names ("r", "space", "escape"), a controller's other buttons
+// by "gamepad " and theirs ("gamepad a", "gamepad b", "gamepad start"). Positions are window
+// pixels with y growing upwards. It reports the window losing the focus, and shows or hides the
+// system cursor as Input asks.
 class SdlInputSource final : public InputSource {
 public:
     // `window` gives the size that turns event positions into window pixels; without one the
@@ -60,6 +61,7 @@ private:
     Pad& pad(SDL_JoystickID id);
     void openController(int deviceIndex);
     void updateButtons(Input& input);
+    void controllerKey(const SDL_ControllerButtonEvent& e, Input& input);
 
     SDL_Window* window_;
     std::function<void(const SDL_Event&)> other_;

@@ -38,11 +38,13 @@ void UnlockerStage::start() {
     button = gameObject().getComponent<Button>();
     UnlockByStars(Stars);
     UnlockByStory(Chapter);
+    for (const Ref<GameObject>& sign : lockSigns) sign->setActive(!button->interactable);
 }
 
 void UnlockerStage::describe(TypeBuilder<UnlockerStage>& t) {
     t.field("Stars", &UnlockerStage::Stars)
         .field("Chapter", &UnlockerStage::Chapter)
+        .field("lockSigns", &UnlockerStage::lockSigns)
         .operation("UnlockByStars", &UnlockerStage::UnlockByStars)
         .operation("UnlockByStory", &UnlockerStage::UnlockByStory)
         .operation("ChapterWatched", &UnlockerStage::ChapterWatched);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/checked_array.hpp"
 #include "platform/component.hpp"
+#include "platform/game_object.hpp"
 #include "platform/presentation/button.hpp"
 #include "platform/ref.hpp"
 
@@ -20,6 +22,7 @@ public:
     std::int32_t Stars = 0;    // stars needed; 0 or less: no star rule
     std::int32_t Chapter = 0;  // chapter whose story must have been seen; 0 or less: none
     Ref<Button> button;        // the button of this object, taken when the scene starts
+    std::vector<Ref<GameObject>> lockSigns;  // shown while the button is not usable (padlock, requirement)
 
     // Usable exactly when StarSystem.TotalStars reaches quantity; nothing for quantity <= 0.
     void UnlockByStars(int quantity);

@@ -113,6 +113,20 @@ TEST_F(SdlInput, NamedButtonsComeFromArrowsWasdDpadAndStick) {
     }
 }
 
+TEST_F(SdlInput, ControllerButtonsBesideTheDpadAreGamepadKeys) {
+    pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+    const Input& in = frame();
+    EXPECT_TRUE(in.keyPressed("gamepad a"));
+    EXPECT_TRUE(in.keyPressed("gamepad b"));
+    EXPECT_FALSE(in.keyPressed("a")) << "the A button is not the keyboard's A";
+    EXPECT_FALSE(in.buttonPressed("Left"));
+    pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    frame();
+    EXPECT_FALSE(in.keyHeld("gamepad a"));
+    EXPECT_TRUE(in.keyHeld("gamepad b"));
+}
+
 TEST_F(SdlInput, TwoSourcesOfOneButtonPressItOnce) {
     key(SDLK_LEFT, true);
     frame();

@@ -61,6 +61,36 @@ TEST(HeadlessApp, DebugLinesShowOnlyWhenVerbose) {
     EXPECT_THAT(runGame({"--help"}).out, HasSubstr("--verbose"));
 }
 
+TEST(HeadlessApp, LabelsListTheTextsOnScreenSoThatAScriptCanPressOne) {
+    GameRun plain = runGame({"--headless", "--scene", "MainMenu", "--frames", "3"});
+    EXPECT_FALSE(plain.result.contains("labels"));
+    GameRun run = runGame({"--headless", "--scene", "MainMenu", "--frames", "3", "--labels"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    nlohmann::json chapters;
+    for (const auto& l : run.result["labels"]) {
+        if (l["text"] == "Crease") {
+            EXPECT_FALSE(l["interactable"].get<bool>());
+        }
+        if (l["text"] == "Chapters") chapters = l;
+    }
+    ASSERT_TRUE(chapters.is_object()) << run.out;
+    EXPECT_TRUE(chapters["interactable"].get<bool>());
+    const auto rect = chapters["rect"].get<std::vector<float>>();
+    ASSERT_EQ(rect.size(), 4u);
+    EXPECT_GT(rect[2], 0);
+    EXPECT_GT(rect[3], 0);
+    EXPECT_LT(rect[1], 360) << "y grows upwards: the button lies in the lower half";
+
+    auto dir = std::filesystem::temp_directory_path() / "crease-labels-test";
+    std::filesystem::create_directories(dir);
+    const float x = rect[0] + rect[2] / 2, y = rect[1] + rect[3] / 2;
+    std::ofstream(dir / "input.json") << nlohmann::json{{"events", {{{"frame", 2}, {"tap", {x, y}}}}}}.dump();
+    GameRun pressed = runGame({"--headless", "--scene", "MainMenu", "--frames", "6", "--input", (dir / "input.json").string(),
+                               "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(pressed.result["scene"], "StageSelection") << pressed.err;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(HeadlessApp, RefusesBadCommandLines) {
     struct Case {
         std::vector<std::string> args;

@@ -303,7 +303,7 @@ TEST_F(Selection, SelectionScreenShowsSavedStarsAndOpensChaptersByThem) {
     openScene("StageSelection");
     EXPECT_TRUE(find("UI/Chapters/Chapter 2").requireComponent<Button>().interactable);
     EXPECT_TRUE(UnlockerStage::isWatched[1]);
-    EXPECT_EQ(Log::errorCount(), 0);
+    EXPECT_EQ(Log::errorCount(), 0) << (logLines.empty() ? "" : logLines.back());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 # Chapter 1: folding on both axes, counter pieces, stars and spikes.
+CHAPTER = {"number": 1, "title": "The first fold"}
 STAGES = [
     {"name": "Stage1-1", "title": "1-1  First fold",
      "slime": (-5, 1.52), "goal": (6.5, -3.05),
@@ -81,7 +82,7 @@ STAGES += [
      "fixed": [("star", -5, 1.42)]},
 ]
 STAGES += [
-    {"name": "Stage1-8", "title": "1-8  Paper trail", "next": "MainMenu",
+    {"name": "Stage1-8", "title": "1-8  Paper trail",
      "slime": (-6, 2.62), "goal": (-0.55, -0.8),
      "pieces": [("block", -6, 2.0, 2.0, 0.4),
                 ("spike", -6, 1.6, 180),

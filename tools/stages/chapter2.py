@@ -1,4 +1,5 @@
 # Chapter 2: the mechanisms, each first on its own and then together with the fold.
+CHAPTER = {"number": 2, "title": "Across the crease"}
 LAUNCHER = "templates/mechanisms/launcher.json"
 
 STAGES = [
@@ -131,7 +132,7 @@ STAGES.append(
 
 STAGES.append(
     {"name": "Stage2-10", "title": "2-10  Fold, wait, roll",
-     "slime": (-6.8, 2.22), "goal": (6.9, -0.4), "next": "MainMenu",
+     "slime": (-6.8, 2.22), "goal": (6.9, -0.4),
      "pieces": [("block", -6.8, 1.6, 1.6, 0.4)],
      "goalFixed": True,
      "fixed": [("block", -5.9, -0.84, 3.5, 0.4, -12),

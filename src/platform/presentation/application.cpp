@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/log.hpp"
@@ -17,6 +18,7 @@ namespace {
 
 SDL_Window* gWindow = nullptr;
 bool gFullscreen = false;
+SDL_Rect gWindowed{0, 0, 1280, 720};  // the window's size to go back to from full screen
 std::string gLastUrl;
 DisplayMode gRequested;
 std::vector<pid_t> gChildren;
@@ -34,7 +36,9 @@ void reapChildren() {
 
 void Application::attachWindow(SDL_Window* window, bool fullscreen) {
     gWindow = window;
-    gFullscreen = fullscreen;
+    gFullscreen = false;
+    SDL_GetWindowSize(window, &gWindowed.w, &gWindowed.h);
+    if (fullscreen) setFullscreen(true);
 }
 
 void Application::detachWindow() { gWindow = nullptr; }
@@ -88,5 +92,34 @@ void Application::setResolution(int width, int height, bool fullscreen) {
 }
 
 DisplayMode Application::requestedResolution() { return gRequested; }
+
+void Application::setFullscreen(bool fullscreen) {
+    if (gWindow == nullptr) {
+        gFullscreen = fullscreen;
+        return;
+    }
+    // The window itself is moved and sized to the display first: where nothing manages the
+    // windows, a full-screen request alone leaves the real window at its old place and size
+    // while the picture and the pointer mapping assume the whole display.
+    if (fullscreen) {
+        if ((SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN) == 0) SDL_GetWindowSize(gWindow, &gWindowed.w, &gWindowed.h);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(gWindow)), &bounds) == 0) {
+            SDL_SetWindowPosition(gWindow, bounds.x, bounds.y);
+            SDL_SetWindowSize(gWindow, bounds.w, bounds.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(gWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::error(std::string("full screen not changed: ") + SDL_GetError());
+        return;
+    }
+    if (!fullscreen) {
+        SDL_SetWindowSize(gWindow, gWindowed.w, gWindowed.h);
+        SDL_SetWindowPosition(gWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    gFullscreen = fullscreen;
+}
+
+bool Application::fullscreen() { return gFullscreen; }
 
 }  // namespace crease

@@ -33,6 +33,9 @@ public:
     // in its window; the request is remembered.
     static void setResolution(int width, int height, bool fullscreen);
     static DisplayMode requestedResolution();
+    // Full screen at the desktop's resolution, or back to the window (F11, Alt+Enter).
+    static void setFullscreen(bool fullscreen);
+    static bool fullscreen();
 };
 
 }  // namespace crease

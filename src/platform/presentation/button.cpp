@@ -12,6 +12,7 @@ void Button::describe(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable)
         .field("targetGraphic", &Button::targetGraphic)
         .field("normalColor", &Button::normalColor)
+        .field("highlightedColor", &Button::highlightedColor)
         .field("pressedColor", &Button::pressedColor)
         .field("disabledColor", &Button::disabledColor)
         .field("onClick", &Button::onClick)
@@ -24,7 +25,10 @@ void Button::start() {
 
 void Button::lateUpdate() {
     if (Graphic* g = targetGraphic.tryGet())
-        g->setStateTint(!interactable ? disabledColor : pressed_ ? pressedColor : normalColor);
+        g->setStateTint(!interactable ? disabledColor
+                        : pressed_    ? pressedColor
+                        : highlighted_ ? highlightedColor
+                                       : normalColor);
 }
 
 void Button::click() {

@@ -20,6 +20,11 @@ public:
     // Lays the text out now, for the rectangle it was last drawn in (or its own size).
     void forceMeshUpdate();
     const TextLayout& layout() const { return layout_; }
+    // The layout in a rectangle of this size, made now if the text or the size changed.
+    const TextLayout& layoutIn(Vec2 size) {
+        refresh(size);
+        return layout_;
+    }
     Font& font();
 
     std::string fontFile;

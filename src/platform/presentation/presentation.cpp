@@ -11,6 +11,7 @@
 #include "platform/presentation/application.hpp"
 #include "platform/presentation/audio_service.hpp"
 #include "platform/presentation/render_service.hpp"
+#include "platform/presentation/ui_input.hpp"
 #include "platform/runtime.hpp"
 
 namespace crease {
@@ -41,8 +42,7 @@ void installDesktop(Runtime& runtime, const DesktopOptions& options) {
         throw std::runtime_error("no display: the game window needs a desktop session (DISPLAY or WAYLAND_DISPLAY); "
                                  "--headless runs without one");
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, flags);
     if (window == nullptr) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
@@ -55,8 +55,10 @@ void installDesktop(Runtime& runtime, const DesktopOptions& options) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     runtime.screen() = Screen{options.width, options.height};
     runtime.addService(RenderService::desktop(window, renderer, options.width, options.height));
+    runtime.addService(std::make_unique<UiInput>());
     runtime.addService(std::make_unique<AnimationService>());
     runtime.addService(AudioService::open(AudioService::Output::Device, gameMixer(runtime)));
+    // Full screen is entered after the window exists, the same way F11 enters it.
     Application::attachWindow(window, options.fullscreen);
 }
 
@@ -79,6 +81,7 @@ void installPresentation(Runtime& runtime, PresentationBackend backend, const De
         return;
     }
     runtime.addService(RenderService::headless(runtime.screen().width, runtime.screen().height));
+    runtime.addService(std::make_unique<UiInput>());
     runtime.addService(std::make_unique<AnimationService>());
     runtime.addService(AudioService::open(AudioService::Output::Loopback, gameMixer(runtime)));
 }
@@ -123,6 +126,12 @@ int runDesktopGame(Runtime& runtime, const DesktopOptions& options) {
         previous = now;
         runtime.frame(std::clamp(dt, 0.0f, 0.25f));
         ++frames;
+        // F11 and Alt+Enter switch full screen between frames, so that the next frame's
+        // picture and pointer use the new size.
+        const Input& in = runtime.input();
+        const bool alt = in.keyHeld("left alt") || in.keyHeld("right alt");
+        if (in.keyPressed("f11") || (alt && (in.keyPressed("return") || in.keyPressed("keypad enter"))))
+            Application::setFullscreen(!Application::fullscreen());
         if (options.frames > 0 && frames >= options.frames) break;
         if (!vsync) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;

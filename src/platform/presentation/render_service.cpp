@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "platform/log.hpp"
-#include "platform/presentation/button.hpp"
 #include "platform/presentation/camera.hpp"
 #include "platform/presentation/canvas.hpp"
 #include "platform/presentation/graphic.hpp"
@@ -74,55 +73,7 @@ RenderService::~RenderService() {
 
 RenderService* RenderService::instance() { return gInstance; }
 
-void RenderService::frameBegin(Runtime& runtime) {
-    drawnThisFrame_ = false;
-    updateButtons(runtime);
-}
-
-void RenderService::updateButtons(Runtime& runtime) {
-    Input& in = runtime.input();
-    if (!in.pointerPressed() && !in.pointerReleased()) return;
-    const Vec2 p = in.pointerPosition();
-    const Vec2 pixel{p.x / static_cast<float>(runtime.screen().width) * static_cast<float>(width_),
-                     (1 - p.y / static_cast<float>(runtime.screen().height)) * static_cast<float>(height_)};
-    canvases_.clear();
-    for (Canvas* c : LiveList<Canvas>::items())
-        if (drawable(*c)) canvases_.push_back(c);
-    insertionSort(canvases_, [](Canvas* a, Canvas* b) {
-        if ((a->renderMode == CanvasMode::ScreenSpaceOverlay) != (b->renderMode == CanvasMode::ScreenSpaceOverlay))
-            return b->renderMode == CanvasMode::ScreenSpaceOverlay;
-        return a->sortingOrder < b->sortingOrder;
-    });
-    // The topmost graphic under the pointer takes the hit; its nearest button gets it.
-    GameObject* hit = nullptr;
-    for (Canvas* canvas : canvases_) {
-        canvas->visit(static_cast<float>(width_), static_cast<float>(height_), [&](GameObject& o, const UiNode& node) {
-            for (const auto& c : o.components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
-                if (g && g->enabled() && g->raycastTarget && node.contains(pixel)) hit = &o;
-            }
-        });
-    }
-    Button* button = nullptr;
-    for (GameObject* o = hit; o && !button; o = o->parent())
-        if (auto* b = o->getComponent<Button>(); b && b->isActiveAndEnabled()) button = b;
-
-    Ref<Button>& pressed = pressedButton_;
-    if (in.pointerPressed()) {
-        if (Button* old = pressed.tryGet()) old->setPressed(false);
-        pressed = button ? Ref<Button>(button) : Ref<Button>();
-        if (button) {
-            button->setPressed(true);
-            in.usePointer(PointerUse::Control);
-        }
-    }
-    if (in.pointerReleased()) {
-        Button* was = pressed.tryGet();
-        pressed.reset();
-        if (was) was->setPressed(false);
-        if (was && was == button && button->interactable) button->click();
-    }
-}
+void RenderService::frameBegin(Runtime&) { drawnThisFrame_ = false; }
 
 void RenderService::render(Runtime& runtime) {
     const bool shot = runtime.clock().frameCount() == screenshotFrame_ && !screenshotWritten_;

@@ -17,13 +17,11 @@ namespace crease {
 class Camera;
 class Canvas;
 class Renderable;
-class Button;
 class Texture;
 struct PicturePart;
 
 // Draws the scene every frame: the cameras in depth order (each with the world renderers and
-// the canvases bound to it), then the screen-overlay canvases; and it hands pointer presses to
-// buttons. A headless service draws on a software surface only for frames that are asked for
+// the canvases bound to it), then the screen-overlay canvases. A headless service draws on a software surface only for frames that are asked for
 // (screenshots, explicit camera renders), so headless runs stay fast.
 class RenderService : public EngineService {
 public:
@@ -35,7 +33,7 @@ public:
 
     static RenderService* instance();
 
-    void frameBegin(Runtime& runtime) override;
+    void frameBegin(Runtime&) override;
     void render(Runtime& runtime) override;
     void frameEnd(Runtime& runtime) override;
 
@@ -63,7 +61,6 @@ private:
                     const PicturePart* part = nullptr);
     void drawOverlays(float w, float h);
     void fillScreen(Color color);
-    void updateButtons(Runtime& runtime);
     void updateRasterScale();
     SDL_Surface* readScreen();
 
@@ -83,7 +80,6 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Renderable*> renderables_;
     std::vector<Canvas*> canvases_;
-    Ref<Button> pressedButton_;
 };
 
 }  // namespace crease

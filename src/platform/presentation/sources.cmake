@@ -18,6 +18,7 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/image.cpp
     ${CMAKE_CURRENT_LIST_DIR}/label.cpp
     ${CMAKE_CURRENT_LIST_DIR}/line_renderer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menu_focus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mesh.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mesh_filter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mesh_renderer.cpp
@@ -39,5 +40,6 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ui_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world_label.cpp
 )

@@ -1,0 +1,13 @@
+#include "platform/presentation/menu_focus.hpp"
+
+#include "platform/registry.hpp"
+
+namespace crease {
+
+CREASE_COMPONENT(MenuFocus, "MenuFocus");
+
+void MenuFocus::describe(TypeBuilder<MenuFocus>& t) {
+    t.field("first", &MenuFocus::first).field("back", &MenuFocus::back);
+}
+
+}  // namespace crease

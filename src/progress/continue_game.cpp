@@ -1,0 +1,61 @@
+#include "progress/continue_game.hpp"
+
+#include "core/stage_manager.hpp"
+#include "core/star_system.hpp"
+#include "platform/registry.hpp"
+#include "platform/runtime.hpp"
+
+namespace crease {
+
+CREASE_COMPONENT(ContinueGame, "ContinueGame");
+
+void ContinueGame::describe(TypeBuilder<ContinueGame>& t) {
+    t.field("firstStage", &ContinueGame::firstStage)
+        .field("lastStage", &ContinueGame::lastStage)
+        .field("chapterStarts", &ContinueGame::chapterStarts)
+        .field("chapterStars", &ContinueGame::chapterStars)
+        .field("whenDone", &ContinueGame::whenDone)
+        .field("detail", &ContinueGame::detail)
+        .operation("Continue", &ContinueGame::Continue)
+        .validate([](const ContinueGame& c) {
+            if (c.chapterStarts.size() != c.chapterStars.size())
+                throw std::invalid_argument(
+                    "chapterStarts and chapterStars need one entry per chapter");
+            if (c.firstStage < 1 || c.lastStage < c.firstStage || c.lastStage >= 512)
+                throw std::invalid_argument(
+                    "firstStage and lastStage must be build indices 1 to 511, in order");
+        });
+}
+
+int ContinueGame::stageToPlay() const {
+    const std::int32_t total = StarSystem::GetStarsTotalStatic();
+    for (std::int32_t stage = firstStage; stage <= lastStage; ++stage) {
+        std::int32_t needs = 0;
+        for (std::size_t c = 0; c < chapterStarts.size(); ++c)
+            if (chapterStarts[c] <= stage) needs = chapterStars[c];
+        if (total < needs) return -1;
+        if (StarSystem::StagesStars[static_cast<std::size_t>(stage)] == 0) return stage;
+    }
+    return -1;
+}
+
+void ContinueGame::Continue() {
+    const int stage = stageToPlay();
+    if (stage < 0)
+        StageManager::LoadSceneByName(whenDone);
+    else
+        StageManager::LoadScene(stage);
+}
+
+void ContinueGame::start() {
+    Label* label = detail.tryGet();
+    if (label == nullptr) return;
+    const int stage = stageToPlay();
+    const BuildList::Entry* entry = stage < 0 ? nullptr : runtime().buildList().at(stage);
+    std::string name = entry ? entry->name : std::string();
+    // "Stage1-3" reads "Stage 1-3".
+    if (name.starts_with("Stage") && name.size() > 5 && name[5] != ' ') name.insert(5, " ");
+    label->setText(entry ? name : "Every open stage cleared");
+}
+
+}  // namespace crease

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/presentation/label.hpp"
+#include "platform/ref.hpp"
+
+namespace crease {
+
+// The title screen's Continue: the first stage, in build order, that has no stars yet and
+// whose chapter is open by the star total. A stage cleared without a star counts as not
+// cleared, as the stars file is the only record of a clear. With every open stage cleared it
+// leads to `whenDone` (the selection screen).
+class ContinueGame : public Component {
+public:
+    std::int32_t firstStage = 1, lastStage = 1;  // build indices, both included
+    std::vector<std::int32_t> chapterStarts;     // build index of each chapter's first stage
+    std::vector<std::int32_t> chapterStars;      // the star total each chapter needs
+    std::string whenDone = "StageSelection";
+    Ref<Label> detail;  // names the stage Continue leads to
+
+    // The build index Continue loads, or -1 for `whenDone`.
+    int stageToPlay() const;
+    void Continue();
+
+    static void describe(TypeBuilder<ContinueGame>& t);
+    void start() override;
+};
+
+}  // namespace crease

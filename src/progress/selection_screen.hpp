@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/ref.hpp"
+
+namespace crease {
+
+// The selection screen's two views: the chapter cards, and one chapter's stage list. Other
+// scenes open it on a chapter's stage list (the end of a chapter's story) through a
+// SelectionScreen without views; it shows the cards otherwise.
+class SelectionScreen : public Component {
+public:
+    // The chapter whose stage list the next selection screen opens on; 0: the cards.
+    static std::int32_t chapterToShow;
+
+    Ref<GameObject> chapters;                 // the cards
+    std::vector<Ref<GameObject>> stageLists;  // chapter 1's first
+    std::string sceneName = "StageSelection";
+
+    // For controls in other scenes: loads the selection screen on this chapter's stage list.
+    void OpenChapter(int chapter);
+    // For this screen's controls.
+    void ShowChapter(int chapter);
+    void ShowChapters();
+
+    static void describe(TypeBuilder<SelectionScreen>& t);
+    void start() override;
+};
+
+}  // namespace crease

@@ -1,0 +1,18 @@
+#include "settings/exit_game.hpp"
+
+#include "platform/presentation/application.hpp"
+#include "platform/registry.hpp"
+
+namespace crease {
+
+CREASE_COMPONENT(ExitGame, "ExitGame");
+
+void ExitGame::describe(TypeBuilder<ExitGame>& t) {
+    t.operation("CLOSE", &ExitGame::CLOSE);
+}
+
+void ExitGame::CLOSE() {
+    Application::quit();
+}
+
+}  // namespace crease

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/component.hpp"
+
+namespace crease {
+
+// The menu's quit control: ends the game.
+class ExitGame : public Component {
+public:
+    void CLOSE();
+
+    static void describe(TypeBuilder<ExitGame>& t);
+};
+
+}  // namespace crease
