@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock.hpp"
+#include "platform/content_file.hpp"
 #include "platform/errors.hpp"
 #include "platform/field_codec.hpp"
 #include "platform/game_object.hpp"
@@ -85,17 +86,13 @@ PhysicsSettings readPhysicsSettings(const std::filesystem::path& assetsDir) {
     LoadContext ctx;
     ctx.file = "project.json";
     std::ifstream in(file);
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        ctx.fail(e.what());
-    }
+    const Json j = parseContentJson(in, ctx.file);
     if (!j.is_object()) ctx.fail("expected an object");
     if (j.contains("gravity")) {
         ctx.field = "gravity";
         s.gravity = FieldCodec<Vec2>::read(j["gravity"], ctx);
-        if (!std::isfinite(s.gravity.x) || !std::isfinite(s.gravity.y)) ctx.fail("gravity must be finite");
+        if (std::fabs(s.gravity.x) > ContentLimits::kMaxWorldExtent || std::fabs(s.gravity.y) > ContentLimits::kMaxWorldExtent)
+            ctx.fail("gravity beyond " + std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)));
     }
     if (j.contains("queriesHitTriggers")) {
         ctx.field = "queriesHitTriggers";

@@ -1,5 +1,7 @@
 #include "platform/presentation/animation_clip.hpp"
 
+#include "platform/content_file.hpp"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -135,13 +137,7 @@ AnimationClipPtr AnimationClip::load(const std::string& file) {
     LoadContext ctx;
     ctx.file = file;
     if (!in) ctx.fail("cannot read animation clip");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        ctx.fail(e.what());
-    }
-    auto clip = parse(j, ctx);
+    auto clip = parse(parseContentJson(in, file), ctx);
     cache.emplace(path, clip);
     return clip;
 }

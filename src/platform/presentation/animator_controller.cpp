@@ -1,5 +1,7 @@
 #include "platform/presentation/animator_controller.hpp"
 
+#include "platform/content_file.hpp"
+
 #include <fstream>
 #include <map>
 
@@ -49,7 +51,8 @@ std::shared_ptr<AnimatorController> parse(const Json& j, const LoadContext& ctx)
         state.name = FieldCodec<std::string>::read(s["name"], ctx);
         if (s.contains("clip")) {
             const Json& clip = s["clip"];
-            state.clip = clip.is_string() ? AnimationClip::load(clip.get<std::string>()) : AnimationClip::parse(clip, ctx);
+            state.clip = clip.is_string() ? ctx.failOnError([&] { return AnimationClip::load(clip.get<std::string>()); })
+                                          : AnimationClip::parse(clip, ctx);
         } else {
             state.clip = std::make_shared<AnimationClip>();
         }
@@ -109,13 +112,7 @@ AnimatorControllerPtr AnimatorController::load(const std::string& file) {
     LoadContext ctx;
     ctx.file = file;
     if (!in) ctx.fail("cannot read animator controller");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        ctx.fail(e.what());
-    }
-    auto c = parse(j, ctx);
+    auto c = parse(parseContentJson(in, file), ctx);
     c->name = file;
     cache.emplace(path, c);
     return c;
@@ -126,7 +123,7 @@ AnimatorControllerPtr FieldCodec<AnimatorControllerPtr>::read(const Json& j, con
     if (j.is_object()) return parse(j, ctx);
     try {
         return AnimatorController::load(FieldCodec<std::string>::read(j, ctx));
-    } catch (const ContentError& e) {
+    } catch (const std::exception& e) {
         ctx.fail(e.what());
     }
 }

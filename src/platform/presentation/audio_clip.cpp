@@ -1,5 +1,7 @@
 #include "platform/presentation/audio_clip.hpp"
 
+#include "platform/content_file.hpp"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -80,8 +82,9 @@ AudioClipPtr AudioClip::load(const std::string& file) {
     if (path.ends_with(".json")) {
         std::ifstream in(path);
         if (!in) throw std::runtime_error("cannot read sound '" + path + "'");
-        const Json j = Json::parse(in);
-        clip = synthesise(j.at("synth"), file);
+        const Json j = parseContentJson(in, file);
+        if (!j.is_object() || !j.contains("synth")) throw ContentError(file + ": expected {\"synth\": ...}");
+        clip = synthesise(j["synth"], file);
     } else {
         SDL_AudioSpec wav;
         Uint8* buffer = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/presentation/mesh.hpp"
 
+#include "platform/content_file.hpp"
+
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -34,7 +36,7 @@ MeshPtr Mesh::load(const std::string& file) {
     if (!in) throw std::runtime_error("cannot read mesh '" + path + "'");
     LoadContext ctx;
     ctx.file = file;
-    auto m = parse(Json::parse(in), ctx);
+    auto m = parse(parseContentJson(in, file), ctx);
     m->name = file;
     cache.emplace(path, m);
     return m;

@@ -7,14 +7,13 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "platform/content_file.hpp"
 #include "platform/runtime.hpp"
 
 namespace crease {
 
 std::filesystem::path assetPath(const std::string& relative) {
-    std::filesystem::path p(relative);
-    if (p.is_absolute() || !Runtime::exists()) return p;
-    return Runtime::current().assetsDir() / p;
+    return contentFilePath(Runtime::exists() ? Runtime::current().assetsDir() : std::filesystem::path("."), relative);
 }
 
 SpritePtr Sprite::load(const std::filesystem::path& file, float pixelsPerUnit, Vec2 pivot) {

@@ -48,7 +48,8 @@ struct FieldCodec<SpritePtr> {
     static SpritePtr read(const Json& j, const LoadContext& ctx);
 };
 
-// The assets folder of the running game, for asset field codecs.
+// Where a content path names a file in the running game's assets folder; throws
+// std::invalid_argument for a path that is absolute or leaves the folder.
 std::filesystem::path assetPath(const std::string& relative);
 
 }  // namespace crease

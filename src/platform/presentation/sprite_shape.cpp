@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/content_file.hpp"
 #include "platform/presentation/sprite.hpp"
 
 namespace crease {
@@ -36,7 +37,7 @@ SpriteShapePtr SpriteShape::load(const std::string& file) {
     if (!in) throw std::runtime_error("cannot read sprite shape '" + path + "'");
     LoadContext ctx;
     ctx.file = file;
-    auto s = parse(Json::parse(in), ctx);
+    auto s = parse(parseContentJson(in, file), ctx);
     if (s->name.empty()) s->name = file;
     cache.emplace(path, s);
     return s;
