@@ -84,7 +84,11 @@ AudioClipPtr AudioClip::load(const std::string& file) {
         if (!in) throw std::runtime_error("cannot read sound '" + path + "'");
         const Json j = parseContentJson(in, file);
         if (!j.is_object() || !j.contains("synth")) throw ContentError(file + ": expected {\"synth\": ...}");
-        clip = synthesise(j["synth"], file);
+        try {
+            clip = synthesise(j["synth"], file);
+        } catch (const std::exception& e) {
+            throw ContentError(file + ": synth: " + e.what());
+        }
     } else {
         SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
