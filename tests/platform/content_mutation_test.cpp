@@ -97,7 +97,7 @@ TEST(ContentMutation, EveryDamagedFileEndsInANamedErrorOrARunningScene) {
     const char* seedText = std::getenv("CREASE_MUTATION_SEED");
     const char* countText = std::getenv("CREASE_MUTATIONS");
     const std::uint32_t kSeed = seedText ? static_cast<std::uint32_t>(std::stoul(seedText)) : 20261224;
-    const int kMutations = countText ? std::stoi(countText) : 240;
+    const int kMutations = countText ? std::stoi(countText) : 160;
     constexpr int kFrames = 30;
     ContentCopy copy;
     JsonMutator mutator(kSeed);

@@ -1,9 +1,9 @@
 #include "platform/presentation/animator_controller.hpp"
 
-#include "platform/content_file.hpp"
-
 #include <fstream>
 #include <map>
+
+#include "platform/content_file.hpp"
 
 namespace crease {
 

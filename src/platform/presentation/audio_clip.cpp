@@ -1,7 +1,5 @@
 #include "platform/presentation/audio_clip.hpp"
 
-#include "platform/content_file.hpp"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "platform/content_file.hpp"
 #include "platform/presentation/sprite.hpp"
 
 namespace crease {

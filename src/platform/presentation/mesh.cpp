@@ -1,11 +1,10 @@
 #include "platform/presentation/mesh.hpp"
 
-#include "platform/content_file.hpp"
-
 #include <fstream>
 #include <map>
 #include <stdexcept>
 
+#include "platform/content_file.hpp"
 #include "platform/presentation/sprite.hpp"
 
 namespace crease {
