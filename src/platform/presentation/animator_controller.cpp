@@ -121,8 +121,9 @@ AnimatorControllerPtr AnimatorController::load(const std::string& file) {
 AnimatorControllerPtr FieldCodec<AnimatorControllerPtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     if (j.is_object()) return parse(j, ctx);
+    const std::string file = FieldCodec<std::string>::read(j, ctx);
     try {
-        return AnimatorController::load(FieldCodec<std::string>::read(j, ctx));
+        return AnimatorController::load(file);
     } catch (const std::exception& e) {
         ctx.fail(e.what());
     }

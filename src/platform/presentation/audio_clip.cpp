@@ -113,10 +113,14 @@ AudioClipPtr AudioClip::load(const std::string& file) {
 
 AudioClipPtr FieldCodec<AudioClipPtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
-    return ctx.failOnError([&] {
-        if (j.is_object() && j.contains("synth")) return AudioClip::synthesise(j["synth"], ctx.where());
-        return AudioClip::load(FieldCodec<std::string>::read(j, ctx));
-    });
+    if (j.is_object() && j.contains("synth"))
+        return ctx.failOnError([&] { return AudioClip::synthesise(j["synth"], ctx.where()); });
+    const std::string file = FieldCodec<std::string>::read(j, ctx);
+    try {
+        return AudioClip::load(file);
+    } catch (const std::exception& e) {
+        ctx.fail(e.what());
+    }
 }
 
 }  // namespace crease

@@ -44,7 +44,12 @@ MeshPtr Mesh::load(const std::string& file) {
 MeshPtr FieldCodec<MeshPtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     if (j.is_object()) return parse(j, ctx);
-    return ctx.failOnError([&] { return Mesh::load(FieldCodec<std::string>::read(j, ctx)); });
+    const std::string file = FieldCodec<std::string>::read(j, ctx);
+    try {
+        return Mesh::load(file);
+    } catch (const std::exception& e) {
+        ctx.fail(e.what());
+    }
 }
 
 }  // namespace crease

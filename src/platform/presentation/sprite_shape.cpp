@@ -46,7 +46,12 @@ SpriteShapePtr SpriteShape::load(const std::string& file) {
 SpriteShapePtr FieldCodec<SpriteShapePtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     if (j.is_object()) return parse(j, ctx);
-    return ctx.failOnError([&] { return SpriteShape::load(FieldCodec<std::string>::read(j, ctx)); });
+    const std::string file = FieldCodec<std::string>::read(j, ctx);
+    try {
+        return SpriteShape::load(file);
+    } catch (const std::exception& e) {
+        ctx.fail(e.what());
+    }
 }
 
 }  // namespace crease
