@@ -168,6 +168,7 @@ GameObject& ContentLoader::buildObject(const Json& j, Scene& scene, GameObject* 
         }
         ctx.field.clear();
         owned = cloneTree(*t.root);
+        if (!named) ctx.objectPath = parent ? parent->path() + "/" + owned->name() : owned->name();
     } else {
         owned = std::make_unique<GameObject>("GameObject");
     }

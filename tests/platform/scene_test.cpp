@@ -189,6 +189,8 @@ std::string writeHostileContent() {
     scene("deep_children", R"("children": [)" + nest(100000, R"({"children": [)", "]}") + "]");
     scene("many_children", R"("children": [)" + repeat(2000, "{}") + "]");
     scene("many_components", R"("components": [)" + repeat(200000, R"({"type": "Probe"})") + "]");
+    std::ofstream(root / "assets" / "wide.json") << R"({"name": "Wide", "children": [)" << repeat(1000, "{}") << "]}";
+    scene("many_objects", R"("children": [)" + repeat(51, R"({"template": "wide.json"})") + "]");
     std::ofstream(root / "outside.json") << R"({"name": "Outside"})";
     fs::create_symlink(root / "outside.json", root / "assets" / "outside.json");
     return (root / "assets").string();
@@ -208,7 +210,7 @@ protected:
     static constexpr const char* kScenes[] = {
         "box_huge",        "circle_huge",     "offset_huge",   "polygon_flat",  "edge_point",    "body_fast",
         "position_far",    "scale_infinite",  "sprite_absolute", "sprite_escape", "template_empty",
-        "template_escape", "template_link",   "deep_array",    "deep_children", "many_children", "many_components"};
+        "template_escape", "template_link",   "deep_array",    "deep_children", "many_children", "many_components", "many_objects"};
 };
 
 TEST_F(HostileContent, EachEndsInAnErrorNamingFileObjectAndFieldWithoutOpeningOutside) {
@@ -234,6 +236,7 @@ TEST_F(HostileContent, EachEndsInAnErrorNamingFileObjectAndFieldWithoutOpeningOu
         {"deep_children", {"nested deeper than 64 levels"}},
         {"many_children", {"A/B", "children", "more than 1024 children"}},
         {"many_components", {"A/B", "components", "more than 64 components"}},
+        {"many_objects", {"A/B/Wide", "more than 50000 objects"}},
     };
     for (const Case& c : cases) {
         logLines.clear();
