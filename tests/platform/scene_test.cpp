@@ -178,6 +178,8 @@ std::string writeHostileContent() {
     scene("polygon_flat", R"("components": [{"type": "PolygonCollider", "paths": [[[0, 0], [1, 1], [2, 2]]]}])");
     scene("edge_point", R"("components": [{"type": "EdgeCollider", "points": [[1, 1], [1, 1]]}])");
     scene("body_fast", R"("components": [{"type": "Rigidbody2D", "velocity": [1e9, 0]}])");
+    scene("sound_huge", R"("components": [{"type": "AudioSource", "clip": {"synth": {"sampleRate": 2e9, "notes": [{"duration": 500}]}}}])");
+    scene("sound_wrong", R"("components": [{"type": "AudioSource", "clip": {"synth": {"notes": [{"freq": "high"}]}}}])");
     scene("position_far", R"("position": [1e5, 0])");
     scene("scale_infinite", R"("scale": 1e39)");
     scene("sprite_absolute", R"("components": [{"type": "SpriteRenderer", "sprite": "/etc/passwd"}])");
@@ -210,7 +212,7 @@ protected:
     static constexpr const char* kScenes[] = {
         "box_huge",        "circle_huge",     "offset_huge",   "polygon_flat",  "edge_point",    "body_fast",
         "position_far",    "scale_infinite",  "sprite_absolute", "sprite_escape", "template_empty",
-        "template_escape", "template_link",   "deep_array",    "deep_children", "many_children", "many_components", "many_objects"};
+        "template_escape", "template_link",   "deep_array",    "deep_children", "many_children", "many_components", "many_objects", "sound_huge", "sound_wrong"};
 };
 
 TEST_F(HostileContent, EachEndsInAnErrorNamingFileObjectAndFieldWithoutOpeningOutside) {
@@ -237,6 +239,8 @@ TEST_F(HostileContent, EachEndsInAnErrorNamingFileObjectAndFieldWithoutOpeningOu
         {"many_children", {"A/B", "children", "more than 1024 children"}},
         {"many_components", {"A/B", "components", "more than 64 components"}},
         {"many_objects", {"A/B/Wide", "more than 50000 objects"}},
+        {"sound_huge", {"A/B", "AudioSource.clip", "sampleRate must be within"}},
+        {"sound_wrong", {"A/B", "AudioSource.clip", "freq must be a number"}},
     };
     for (const Case& c : cases) {
         logLines.clear();
