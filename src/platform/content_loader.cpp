@@ -92,7 +92,6 @@ void applyObjectKeys(GameObject& o, const Json& j, LoadContext& ctx) {
 
 ContentLoader::~ContentLoader() = default;
 
-
 std::unique_ptr<Scene> ContentLoader::loadScene(const std::string& file, std::string name,
                                                 int buildIndex) {
     // BuildList::load keeps a listed file inside the assets folder; an absolute one comes from

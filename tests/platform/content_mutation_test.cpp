@@ -122,7 +122,7 @@ TEST(ContentMutation, EveryDamagedFileEndsInANamedErrorOrARunningScene) {
         else if (sanitizer || run.exitCode >= 128) outcome = "crash";
         else if (run.exitCode == 0 && run.result.is_object() && run.result["frames"] == kFrames)
             outcome = run.result["errors"] == 0 ? "ran" : "ran with logged errors";
-        else if (run.exitCode != 0 && run.err.find(fs::path(file).filename().string()) != std::string::npos)
+        else if (run.exitCode != 0 && run.err.find(file) != std::string::npos)
             outcome = "error naming the file";
         else outcome = "error without the file's name";
         ++outcomes[outcome + " (" + m.kind + ")"];
