@@ -65,8 +65,8 @@ fs::path contentFilePath(const fs::path& assetsDir, const std::string& relative)
     if (p.has_root_name() || p.has_root_directory())
         throw std::invalid_argument("file path '" + relative + "' must be relative to the assets folder");
     const fs::path normal = p.lexically_normal();
-    if (normal.empty() || *normal.begin() == ".." || normal == ".")
-        throw std::invalid_argument("file path '" + relative + "' leaves the assets folder");
+    if (normal.empty() || normal == ".") throw std::invalid_argument("file path '" + relative + "' names no file");
+    if (*normal.begin() == "..") throw std::invalid_argument("file path '" + relative + "' leaves the assets folder");
     const fs::path full = assetsDir / normal;
     std::error_code ec;
     const fs::path root = fs::weakly_canonical(assetsDir, ec);
