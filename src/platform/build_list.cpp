@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <fstream>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include "platform/content_file.hpp"
 #include "platform/errors.hpp"
 
 namespace crease {
@@ -12,12 +14,7 @@ BuildList BuildList::load(const std::filesystem::path& assetsDir) {
     std::filesystem::path file = assetsDir / "build.json";
     std::ifstream in(file);
     if (!in) throw ContentError(file.string() + ": cannot be opened");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw ContentError(file.string() + ": " + e.what());
-    }
+    const nlohmann::json j = parseContentJson(in, file.string());
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         throw ContentError(file.string() + ": expected {\"scenes\": [...]}");
     std::vector<Entry> entries;
@@ -27,7 +24,13 @@ BuildList BuildList::load(const std::filesystem::path& assetsDir) {
             !s["file"].is_string())
             throw ContentError(file.string() + ": scenes[" + std::to_string(i) +
                                "]: expected {\"name\": ..., \"file\": ...}");
-        entries.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
+        const std::string scene = s["file"].get<std::string>();
+        try {
+            contentFilePath(assetsDir, scene);
+        } catch (const std::invalid_argument& e) {
+            throw ContentError(file.string() + ": scenes[" + std::to_string(i) + "]: file: " + e.what());
+        }
+        entries.push_back({s["name"].get<std::string>(), scene});
     }
     if (entries.empty() || entries[0].name != "MainMenu")
         throw ContentError(file.string() + ": build index 0 must be the scene \"MainMenu\"");

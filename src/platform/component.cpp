@@ -18,7 +18,9 @@ std::string componentTypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? name.get() : type.name();
+    std::string readable = status == 0 && name ? name.get() : type.name();
+    if (readable.starts_with("crease::")) readable.erase(0, 8);
+    return readable;
 }
 
 Component::~Component() { HandleTable::release(id_); }

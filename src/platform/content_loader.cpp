@@ -1,8 +1,11 @@
 #include "platform/content_loader.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <utility>
 
+#include "platform/content_file.hpp"
 #include "platform/game_object.hpp"
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
@@ -33,6 +36,33 @@ void requireKnownKeys(const Json& j, const LoadContext& ctx) {
     }
 }
 
+Vec3 readExtent(const Json& v, const LoadContext& ctx) {
+    Vec3 p = FieldCodec<Vec3>::read(v, ctx);
+    for (float c : {p.x, p.y, p.z})
+        if (std::fabs(c) > ContentLimits::kMaxWorldExtent)
+            ctx.fail("beyond " + std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) + " world units");
+    return p;
+}
+
+// A template loaded while a scene is built counts its own objects, not the scene's.
+class ObjectBudget {
+public:
+    explicit ObjectBudget(std::size_t& count) : count_(count), outer_(std::exchange(count, 0)) {}
+    ~ObjectBudget() { count_ = outer_; }
+    ObjectBudget(const ObjectBudget&) = delete;
+    ObjectBudget& operator=(const ObjectBudget&) = delete;
+
+private:
+    std::size_t& count_;
+    std::size_t outer_;
+};
+
+std::size_t treeSize(const GameObject& o) {
+    std::size_t n = 1;
+    for (const auto& c : o.children()) n += treeSize(*c);
+    return n;
+}
+
 void applyObjectKeys(GameObject& o, const Json& j, LoadContext& ctx) {
     auto read = [&](const char* key, auto fn) {
         if (!j.contains(key)) return;
@@ -44,14 +74,14 @@ void applyObjectKeys(GameObject& o, const Json& j, LoadContext& ctx) {
     ctx.objectPath = o.path();
     read("tag", [&](const Json& v) { o.setTag(FieldCodec<std::string>::read(v, ctx)); });
     read("active", [&](const Json& v) { o.setActive(FieldCodec<bool>::read(v, ctx)); });
-    read("position", [&](const Json& v) { o.transform().setLocalPosition(FieldCodec<Vec3>::read(v, ctx)); });
+    read("position", [&](const Json& v) { o.transform().setLocalPosition(readExtent(v, ctx)); });
     read("rotation", [&](const Json& v) { o.transform().setLocalRotation(FieldCodec<float>::read(v, ctx)); });
     read("scale", [&](const Json& v) {
         if (v.is_number()) {
-            float s = v.get<float>();
+            float s = readExtent(Json::array({v, v}), ctx).x;
             o.transform().setLocalScale({s, s, 1});
         } else {
-            Vec3 s = FieldCodec<Vec3>::read(v, ctx);
+            Vec3 s = readExtent(v, ctx);
             if (v.size() == 2) s.z = 1;
             o.transform().setLocalScale(s);
         }
@@ -62,19 +92,19 @@ void applyObjectKeys(GameObject& o, const Json& j, LoadContext& ctx) {
 
 ContentLoader::~ContentLoader() = default;
 
-Json ContentLoader::readJson(const std::string& file) const {
-    std::ifstream in(assetsDir_ / file);
-    if (!in) throw ContentError(file + ": cannot be opened");
-    try {
-        return Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw ContentError(file + ": " + e.what());
-    }
-}
-
 std::unique_ptr<Scene> ContentLoader::loadScene(const std::string& file, std::string name,
                                                 int buildIndex) {
-    return buildScene(readJson(file), file, std::move(name), buildIndex);
+    // BuildList::load keeps a listed file inside the assets folder; an absolute one comes from
+    // a build list made in code (tests pair their own scenes with the game's templates).
+    Json content;
+    if (std::filesystem::path(file).is_absolute()) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw ContentError(file + ": cannot be opened");
+        content = parseContentJson(in, file);
+    } else {
+        content = readContentJson(assetsDir_, file);
+    }
+    return buildScene(content, file, std::move(name), buildIndex);
 }
 
 std::unique_ptr<Scene> ContentLoader::buildScene(const Json& content, const std::string& file,
@@ -84,6 +114,7 @@ std::unique_ptr<Scene> ContentLoader::buildScene(const Json& content, const std:
     if (!content.is_object() || !content.contains("objects") || !content["objects"].is_array())
         ctx.fail("expected {\"objects\": [...]}");
     auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
+    const ObjectBudget budget(objectsBuilt_);
     std::vector<Pending> pending;
     for (const Json& o : content["objects"]) buildObject(o, *scene, nullptr, file, pending);
     applyPending(*scene, pending);
@@ -97,8 +128,9 @@ Template ContentLoader::loadTemplate(const std::string& file) {
         throw ContentError(file + ": template includes itself");
     loading_.push_back(file);
     try {
-        Json j = readJson(file);
+        Json j = readContentJson(assetsDir_, file);
         auto library = std::make_unique<Scene>(file, -1);
+        const ObjectBudget budget(objectsBuilt_);
         std::vector<Pending> pending;
         buildObject(j, *library, nullptr, file, pending);
         applyPending(*library, pending);
@@ -127,17 +159,21 @@ GameObject& ContentLoader::buildObject(const Json& j, Scene& scene, GameObject* 
     if (j.contains("template")) {
         ctx.field = "template";
         std::string templ = FieldCodec<std::string>::read(j["template"], ctx);
-        ctx.field.clear();
         Template t;
         try {
             t = loadTemplate(templ);
         } catch (const ContentError& e) {
             ctx.fail(e.what());
         }
+        ctx.field.clear();
         owned = cloneTree(*t.root);
+        if (!named) ctx.objectPath = parent ? parent->path() + "/" + owned->name() : owned->name();
     } else {
         owned = std::make_unique<GameObject>("GameObject");
     }
+    objectsBuilt_ += treeSize(*owned);
+    if (objectsBuilt_ > ContentLimits::kMaxObjects)
+        ctx.fail("more than " + std::to_string(ContentLimits::kMaxObjects) + " objects in one file");
     GameObject& o = parent ? parent->adoptChild(std::move(owned)) : scene.adoptRoot(std::move(owned));
     applyObjectKeys(o, j, ctx);
     ctx.objectPath = o.path();
@@ -146,6 +182,8 @@ GameObject& ContentLoader::buildObject(const Json& j, Scene& scene, GameObject* 
         const Json& list = j["components"];
         ctx.field = "components";
         if (!list.is_array()) ctx.fail("expected an array");
+        if (list.size() > ContentLimits::kMaxComponents)
+            ctx.fail("more than " + std::to_string(ContentLimits::kMaxComponents) + " components on one object");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Json& c = list[i];
             ctx.field = "components[" + std::to_string(i) + "]";
@@ -181,6 +219,8 @@ GameObject& ContentLoader::buildObject(const Json& j, Scene& scene, GameObject* 
     if (j.contains("children")) {
         ctx.field = "children";
         if (!j["children"].is_array()) ctx.fail("expected an array");
+        if (j["children"].size() > ContentLimits::kMaxChildren)
+            ctx.fail("more than " + std::to_string(ContentLimits::kMaxChildren) + " children on one object");
         for (const Json& c : j["children"]) buildObject(c, scene, &o, file, pending);
     }
     return o;

@@ -48,11 +48,12 @@ private:
     GameObject& buildObject(const Json& j, Scene& scene, GameObject* parent,
                             const std::string& file, std::vector<Pending>& pending);
     void applyPending(Scene& scene, std::vector<Pending>& pending);
-    Json readJson(const std::string& file) const;
 
     std::filesystem::path assetsDir_;
     std::map<std::string, std::unique_ptr<Scene>> templates_;
     std::vector<std::string> loading_;
+    // Objects made by the scene or template being built, to bound what one file can make.
+    std::size_t objectsBuilt_ = 0;
 };
 
 // Deep copy of an object tree, detached; references inside it are remapped to the copy.

@@ -1,6 +1,8 @@
 #include "platform/field_codec.hpp"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace crease {
 
@@ -18,11 +20,16 @@ const char* jsonTypeName(const Json& j) {
     }
 }
 
-namespace {
-float number(const Json& j, const LoadContext& ctx) {
+float FieldCodec<float>::read(const Json& j, const LoadContext& ctx) {
     if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + jsonTypeName(j));
-    return j.get<float>();
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        ctx.fail("number out of range (the largest is about 3.4e38)");
+    return static_cast<float>(v);
 }
+
+namespace {
+float number(const Json& j, const LoadContext& ctx) { return FieldCodec<float>::read(j, ctx); }
 }  // namespace
 
 Vec2 FieldCodec<Vec2>::read(const Json& j, const LoadContext& ctx) {

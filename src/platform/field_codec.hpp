@@ -52,12 +52,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     }
 };
 
+// Finite and within float range: JSON's huge exponents would otherwise become infinities.
 template <>
 struct FieldCodec<float> {
-    static float read(const Json& j, const LoadContext& ctx) {
-        if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + jsonTypeName(j));
-        return j.get<float>();
-    }
+    static float read(const Json& j, const LoadContext& ctx);
 };
 
 template <>

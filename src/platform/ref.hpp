@@ -8,6 +8,9 @@
 
 namespace crease {
 
+// A type's name for messages: its registered component name, else its C++ name.
+std::string componentTypeName(const std::type_info& type);
+
 // A checked handle to a game object or component. It sees when its target is destroyed;
 // using an empty or dead handle throws MissingReference instead of touching freed memory.
 template <class T>
@@ -48,8 +51,8 @@ private:
     friend class Ref;
 
     std::string missingText() const {
-        return ptr_ == nullptr ? std::string("reference to ") + typeid(T).name() + " is not set"
-                               : std::string("referenced ") + typeid(T).name() + " was destroyed";
+        return ptr_ == nullptr ? "reference to " + componentTypeName(typeid(T)) + " is not set"
+                               : "referenced " + componentTypeName(typeid(T)) + " was destroyed";
     }
 
     T* ptr_ = nullptr;

@@ -4,6 +4,7 @@ target_sources(crease_game PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/build_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/component.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/content_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/content_loader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/data_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_codec.cpp

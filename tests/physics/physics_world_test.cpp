@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "physics/physics_fixture.hpp"
+#include "platform/log.hpp"
 #include "platform/physics/edge_collider.hpp"
 #include "platform/physics/platform_effector.hpp"
 #include "platform/physics/polygon_collider.hpp"
@@ -232,6 +233,24 @@ TEST_F(Moving, ChildCollidersFollowTheirBodyAndMirrorWithScale) {
     body.transform().setLocalScale({-1, 1, 1});
     near = arm.requireComponent<CircleCollider>().closestPoint({-10, 1});
     EXPECT_NEAR(near.x, -2.5f, 1e-3f);
+}
+
+TEST_F(Moving, GeometryScaledFarBeyondTheStageIsLeftOutAndLogged) {
+    std::vector<std::string> lines;
+    Log::setSink([&](std::string_view line) { lines.emplace_back(line); });
+    // Each scale and size is within bounds; composed, they reach 1e16 units, where Box2D aborts.
+    GameObject* parent = nullptr;
+    for (const char* name : {"Outer", "Middle", "Inner"}) {
+        parent = &runtime.createObject(name, parent);
+        parent->transform().setLocalScale({1e4f, 1e4f, 1});
+    }
+    parent->addComponent<BoxCollider>().setSize({1e4f, 1});
+    GameObject& b = ball("Ball", {0, 3});
+    frames(30);
+    Log::setSink({});
+    EXPECT_LT(b.transform().position().y, 2.0f) << "nothing was there to stop the ball";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Outer/Middle/Inner: BoxCollider reaches beyond"), std::string::npos) << lines[0];
 }
 
 TEST_F(Moving, ClosestPointOnEachShape) {

@@ -149,6 +149,12 @@ TEST_F(RuntimeFrame, DestructionTakesEffectAtTheEndOfTheFrame) {
     EXPECT_FALSE(probeRef.alive());
     EXPECT_THROW(victimRef.get(), MissingReference);
     EXPECT_THROW(probeRef->Poke(), MissingReference);
+    // The message names the type as the game does, not as the compiler mangles it.
+    try {
+        probeRef->Poke();
+    } catch (const MissingReference& e) {
+        EXPECT_STREQ(e.what(), "referenced Probe was destroyed");
+    }
     EXPECT_EQ(runtime->activeScene().find("Victim"), nullptr);
     EXPECT_EQ(Probe::journal.back(), "V:onDestroy");
 }

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/clock.hpp"
 #include "platform/transform.hpp"
@@ -11,6 +15,7 @@ namespace {
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class Scenes : public RuntimeFixture {
 protected:
@@ -134,6 +139,117 @@ TEST_F(Scenes, TemplateCopiesAreIndependent) {
     a.destroy();
     frames(1);
     EXPECT_TRUE(b.ref().alive());
+}
+
+}  // namespace
+}  // namespace crease::test
+
+namespace crease::test {
+namespace {
+
+std::filesystem::path hostileRoot() {
+    return std::filesystem::temp_directory_path() / ("crease-hostile-" + std::to_string(getpid()));
+}
+
+// Content a damaged or hostile file might hold, written at run time (some of it is megabytes).
+std::string writeHostileContent() {
+    namespace fs = std::filesystem;
+    const fs::path root = hostileRoot();
+    fs::remove_all(root);
+    fs::create_directories(root / "assets");
+    auto scene = [&](const std::string& name, const std::string& inner) {
+        std::ofstream(root / "assets" / (name + ".json"))
+            << R"({"objects": [{"name": "A", "children": [{"name": "B", )" << inner << "}]}]}";
+    };
+    auto repeat = [](std::size_t n, const std::string& s) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + s;
+        return out;
+    };
+    auto nest = [](std::size_t n, const std::string& open, const std::string& close) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out += open;
+        for (std::size_t i = 0; i < n; ++i) out += close;
+        return out;
+    };
+    scene("box_huge", R"("components": [{"type": "BoxCollider", "size": [1e20, 1]}])");
+    scene("circle_huge", R"("components": [{"type": "CircleCollider", "radius": 5e4}])");
+    scene("offset_huge", R"("components": [{"type": "CircleCollider", "offset": [0, -2e5]}])");
+    scene("polygon_flat", R"("components": [{"type": "PolygonCollider", "paths": [[[0, 0], [1, 1], [2, 2]]]}])");
+    scene("edge_point", R"("components": [{"type": "EdgeCollider", "points": [[1, 1], [1, 1]]}])");
+    scene("body_fast", R"("components": [{"type": "Rigidbody2D", "velocity": [1e9, 0]}])");
+    scene("sound_huge", R"("components": [{"type": "AudioSource", "clip": {"synth": {"sampleRate": 2e9, "notes": [{"duration": 500}]}}}])");
+    scene("sound_wrong", R"("components": [{"type": "AudioSource", "clip": {"synth": {"notes": [{"freq": "high"}]}}}])");
+    scene("position_far", R"("position": [1e5, 0])");
+    scene("scale_infinite", R"("scale": 1e39)");
+    scene("sprite_absolute", R"("components": [{"type": "SpriteRenderer", "sprite": "/etc/passwd"}])");
+    scene("sprite_escape", R"("components": [{"type": "SpriteRenderer", "sprite": "art/../../x.svg"}])");
+    scene("template_empty", R"("template": "")");
+    scene("template_escape", R"("template": "../../../../etc/passwd")");
+    scene("template_link", R"("template": "outside.json")");
+    scene("deep_array", R"("components": [{"type": "Probe", "numbers": )" + nest(1000000, "[", "]") + "}]");
+    scene("deep_children", R"("children": [)" + nest(100000, R"({"children": [)", "]}") + "]");
+    scene("many_children", R"("children": [)" + repeat(2000, "{}") + "]");
+    scene("many_components", R"("components": [)" + repeat(200000, R"({"type": "Probe"})") + "]");
+    std::ofstream(root / "assets" / "wide.json") << R"({"name": "Wide", "children": [)" << repeat(1000, "{}") << "]}";
+    scene("many_objects", R"("children": [)" + repeat(51, R"({"template": "wide.json"})") + "]");
+    std::ofstream(root / "outside.json") << R"({"name": "Outside"})";
+    fs::create_symlink(root / "outside.json", root / "assets" / "outside.json");
+    return (root / "assets").string();
+}
+
+class HostileContent : public RuntimeFixture {
+protected:
+    HostileContent() : RuntimeFixture(writeHostileContent(), entries()) {}
+    ~HostileContent() override { std::filesystem::remove_all(hostileRoot()); }
+
+    static std::vector<BuildList::Entry> entries() {
+        std::vector<BuildList::Entry> e{{"MainMenu", "box_huge.json"}};
+        for (const char* n : kScenes) e.push_back({n, std::string(n) + ".json"});
+        return e;
+    }
+
+    static constexpr const char* kScenes[] = {
+        "box_huge",        "circle_huge",     "offset_huge",   "polygon_flat",  "edge_point",    "body_fast",
+        "position_far",    "scale_infinite",  "sprite_absolute", "sprite_escape", "template_empty",
+        "template_escape", "template_link",   "deep_array",    "deep_children", "many_children", "many_components", "many_objects", "sound_huge", "sound_wrong"};
+};
+
+TEST_F(HostileContent, EachEndsInAnErrorNamingFileObjectAndFieldWithoutOpeningOutside) {
+    struct Case {
+        const char* scene;
+        std::vector<const char*> mentions;
+    };
+    const Case cases[] = {
+        {"box_huge", {"A/B", "BoxCollider", "size", "within 10000 world units"}},
+        {"circle_huge", {"A/B", "CircleCollider", "radius", "within 10000"}},
+        {"offset_huge", {"A/B", "CircleCollider", "offset", "within 10000"}},
+        {"polygon_flat", {"A/B", "PolygonCollider", "paths[0]", "enclose an area"}},
+        {"edge_point", {"A/B", "EdgeCollider", "one spot"}},
+        {"body_fast", {"A/B", "Rigidbody2D", "velocity", "within 10000"}},
+        {"position_far", {"A/B", "position", "beyond 10000 world units"}},
+        {"scale_infinite", {"A/B", "scale", "out of range"}},
+        {"sprite_absolute", {"A/B", "SpriteRenderer.sprite", "'/etc/passwd' must be relative to the assets folder"}},
+        {"sprite_escape", {"A/B", "SpriteRenderer.sprite", "leaves the assets folder"}},
+        {"template_empty", {"A/B", "template", "expected a file path, got an empty one"}},
+        {"template_escape", {"A/B", "template", "leaves the assets folder"}},
+        {"template_link", {"A/B", "template", "leads out of the assets folder"}},
+        {"deep_array", {"nested deeper than 64 levels"}},
+        {"deep_children", {"nested deeper than 64 levels"}},
+        {"many_children", {"A/B", "children", "more than 1024 children"}},
+        {"many_components", {"A/B", "components", "more than 64 components"}},
+        {"many_objects", {"A/B/Wide", "more than 50000 objects"}},
+        {"sound_huge", {"A/B", "AudioSource.clip", "sampleRate must be within"}},
+        {"sound_wrong", {"A/B", "AudioSource.clip", "freq must be a number"}},
+    };
+    for (const Case& c : cases) {
+        logLines.clear();
+        EXPECT_FALSE(runtime->loadSceneNow(*runtime->buildList().indexOf(c.scene))) << c.scene;
+        ASSERT_EQ(logLines.size(), 1u) << c.scene;
+        EXPECT_THAT(logLines[0], HasSubstr(std::string(c.scene) + ".json")) << c.scene;
+        for (const char* m : c.mentions) EXPECT_THAT(logLines[0], HasSubstr(m)) << c.scene;
+        EXPECT_THAT(logLines[0], Not(HasSubstr("root:"))) << c.scene;
+    }
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <stdexcept>
 
 namespace crease::test {
 
-GameRun runGame(const std::vector<std::string>& args) {
+GameRun runGame(const std::vector<std::string>& args, int timeLimitSeconds) {
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> argv{CREASE_BINARY};
@@ -34,8 +36,19 @@ GameRun runGame(const std::vector<std::string>& args) {
     std::array<pollfd, 2> fds{pollfd{outPipe[0], POLLIN, 0}, pollfd{errPipe[0], POLLIN, 0}};
     int open = 2;
     char buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds);
     while (open > 0) {
-        if (poll(fds.data(), fds.size(), -1) < 0) break;
+        int wait = -1;
+        if (timeLimitSeconds > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                run.timedOut = true;
+                kill(pid, SIGKILL);
+                break;
+            }
+            wait = static_cast<int>(left.count());
+        }
+        if (poll(fds.data(), fds.size(), wait) < 0) break;
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
@@ -48,6 +61,8 @@ GameRun runGame(const std::vector<std::string>& args) {
             }
         }
     }
+    for (const pollfd& f : fds)
+        if (f.fd >= 0) close(f.fd);
     int status = 0;
     waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -13,9 +13,11 @@ struct GameRun {
     std::string out;    // standard output
     std::string err;    // standard error
     nlohmann::json result;  // the last line of standard output as JSON, or null
+    bool timedOut = false;  // killed after the time limit
 };
 
-// Runs the crease executable with these arguments (no shell is involved).
-GameRun runGame(const std::vector<std::string>& args);
+// Runs the crease executable with these arguments (no shell is involved); with a limit above
+// zero, a run still going after that many seconds is killed.
+GameRun runGame(const std::vector<std::string>& args, int timeLimitSeconds = 0);
 
 }  // namespace crease::test

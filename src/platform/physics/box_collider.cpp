@@ -7,13 +7,12 @@ namespace crease {
 
 CREASE_COMPONENT(BoxCollider, "BoxCollider");
 
-namespace {
-void checkSize(Vec2 s) {
-    if (!(s.x > 0 && s.y > 0) || !std::isfinite(s.x) || !std::isfinite(s.y))
+void BoxCollider::checkSize(Vec2 s) {
+    if (!(s.x > 0 && s.y > 0))
         throw std::invalid_argument("size must be positive, got [" + std::to_string(s.x) + ", " +
                                     std::to_string(s.y) + "]");
+    checkExtent(s, "size");
 }
-}  // namespace
 
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
     describeCommon(t);

@@ -16,6 +16,8 @@ protected:
     void buildShapes(ShapeSink& sink) const override;
 
 private:
+    static void checkSize(Vec2 s);
+
     Vec2 size_{1, 1};
 };
 

@@ -7,12 +7,10 @@ namespace crease {
 
 CREASE_COMPONENT(CircleCollider, "CircleCollider");
 
-namespace {
-void checkRadius(float r) {
-    if (!(r > 0) || !std::isfinite(r))
-        throw std::invalid_argument("radius must be positive, got " + std::to_string(r));
+void CircleCollider::checkRadius(float r) {
+    if (!(r > 0)) throw std::invalid_argument("radius must be positive, got " + std::to_string(r));
+    checkExtent({r, 0}, "radius");
 }
-}  // namespace
 
 void CircleCollider::describe(TypeBuilder<CircleCollider>& t) {
     describeCommon(t);

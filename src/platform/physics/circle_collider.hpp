@@ -16,6 +16,8 @@ protected:
     void buildShapes(ShapeSink& sink) const override;
 
 private:
+    static void checkRadius(float r);
+
     float radius_ = 0.5f;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/content_file.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -22,7 +23,14 @@ void Collider::validateCommon(const Collider& c) {
     if (!(c.bounciness_ >= 0) || !std::isfinite(c.bounciness_))
         throw std::invalid_argument("bounciness must not be negative");
     if (!(c.density_ >= 0) || !std::isfinite(c.density_)) throw std::invalid_argument("density must not be negative");
-    if (!std::isfinite(c.offset_.x) || !std::isfinite(c.offset_.y)) throw std::invalid_argument("offset must be finite");
+    checkExtent(c.offset_, "offset");
+}
+
+void Collider::checkExtent(Vec2 v, const std::string& what) {
+    const float m = ContentLimits::kMaxWorldExtent;
+    if (!(std::fabs(v.x) <= m && std::fabs(v.y) <= m))
+        throw std::invalid_argument(what + " must be finite and within " + std::to_string(static_cast<int>(m)) +
+                                    " world units, got [" + std::to_string(v.x) + ", " + std::to_string(v.y) + "]");
 }
 
 void Collider::awake() { PhysicsWorld::current().addCollider(*this); }

@@ -78,6 +78,9 @@ protected:
     }
     // Throws for values that cannot describe a collider.
     static void validateCommon(const Collider& c);
+    // Throws unless both coordinates are finite and within the world's sane extent: Box2D
+    // asserts on geometry far beyond it.
+    static void checkExtent(Vec2 v, const std::string& what);
 
     // The geometry in the object's local space, offset included.
     virtual void buildShapes(ShapeSink& sink) const = 0;

@@ -7,15 +7,19 @@ namespace crease {
 
 CREASE_COMPONENT(EdgeCollider, "EdgeCollider");
 
-namespace {
-void checkPoints(std::span<const Vec2> points) {
+void EdgeCollider::checkPoints(std::span<const Vec2> points) {
     if (points.size() < 2)
         throw std::invalid_argument("points must hold at least 2 points, got " +
                                     std::to_string(points.size()));
-    for (Vec2 p : points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) throw std::invalid_argument("points must be finite");
+    if (points.size() > kMaxPoints)
+        throw std::invalid_argument("points must hold at most " + std::to_string(kMaxPoints) + " points");
+    bool apart = false;
+    for (Vec2 p : points) {
+        checkExtent(p, "points");
+        apart = apart || (p - points[0]).length() > 1e-4f;
+    }
+    if (!apart) throw std::invalid_argument("points must not all lie on one spot");
 }
-}  // namespace
 
 void EdgeCollider::describe(TypeBuilder<EdgeCollider>& t) {
     describeCommon(t);

@@ -19,6 +19,9 @@ protected:
     void buildShapes(ShapeSink& sink) const override;
 
 private:
+    static constexpr std::size_t kMaxPoints = 1024;
+    static void checkPoints(std::span<const Vec2> points);
+
     std::vector<Vec2> points_{{-0.5f, 0}, {0.5f, 0}};
 };
 

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/clock.hpp"
+#include "platform/content_file.hpp"
 #include "platform/errors.hpp"
 #include "platform/field_codec.hpp"
 #include "platform/game_object.hpp"
+#include "platform/log.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/platform_effector.hpp"
@@ -85,17 +87,13 @@ PhysicsSettings readPhysicsSettings(const std::filesystem::path& assetsDir) {
     LoadContext ctx;
     ctx.file = "project.json";
     std::ifstream in(file);
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        ctx.fail(e.what());
-    }
+    const Json j = parseContentJson(in, ctx.file);
     if (!j.is_object()) ctx.fail("expected an object");
     if (j.contains("gravity")) {
         ctx.field = "gravity";
         s.gravity = FieldCodec<Vec2>::read(j["gravity"], ctx);
-        if (!std::isfinite(s.gravity.x) || !std::isfinite(s.gravity.y)) ctx.fail("gravity must be finite");
+        if (std::fabs(s.gravity.x) > ContentLimits::kMaxWorldExtent || std::fabs(s.gravity.y) > ContentLimits::kMaxWorldExtent)
+            ctx.fail("gravity beyond " + std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)));
     }
     if (j.contains("queriesHitTriggers")) {
         ctx.field = "queriesHitTriggers";
@@ -387,11 +385,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
         FixtureBuilder(Collider& c, b2Body& body, const Affine2& toBody) : c_(c), body_(body), m_(toBody) {
             radiusScale_ = std::max(std::hypot(m_.a, m_.b), std::hypot(m_.c, m_.d));
         }
+        // Scales composed down the tree can carry geometry that passed its own checks far
+        // beyond what Box2D can handle; such a shape is left out.
+        bool tooFar() const { return tooFar_; }
+
         void circle(Vec2 center, float radius) override {
             b2CircleShape s;
             s.m_p = toB2(m_.apply(center));
             s.m_radius = radius * radiusScale_;
             if (s.m_radius < 1e-4f) return;
+            if (!sane(s.m_p) || !sane({s.m_radius, 0})) return;
             add(s);
         }
         void convex(std::span<const Vec2> points) override {
@@ -401,6 +404,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
             std::size_t n = 0;
             for (Vec2 p : points) {
                 b2Vec2 q = toB2(m_.apply(p));
+                if (!sane(q)) return;
                 // Box2D welds points closer than half a linear slop; drop them first.
                 if (n > 0 && b2DistanceSquared(q, v[n - 1]) < 1e-5f) continue;
                 v[n++] = q;
@@ -413,6 +417,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
         }
         void edge(Vec2 a, Vec2 b) override {
             b2Vec2 p = toB2(m_.apply(a)), q = toB2(m_.apply(b));
+            if (!sane(p) || !sane(q)) return;
             if (b2DistanceSquared(p, q) < 1e-5f) return;
             b2EdgeShape s;
             s.SetTwoSided(p, q);
@@ -420,6 +425,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
         }
 
     private:
+        static constexpr float kMaxBodyExtent = ContentLimits::kMaxWorldExtent * 100;
+        bool sane(b2Vec2 v) {
+            if (std::fabs(v.x) <= kMaxBodyExtent && std::fabs(v.y) <= kMaxBodyExtent) return true;
+            tooFar_ = true;
+            return false;
+        }
         void add(const b2Shape& shape) {
             b2FixtureDef d;
             d.shape = &shape;
@@ -435,6 +446,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
         b2Body& body_;
         Affine2 m_;
         float radiusScale_ = 1;
+        bool tooFar_ = false;
     };
 
     void build(Collider& c) {
@@ -466,6 +478,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2QueryCal
         }
         FixtureBuilder sink(c, *target, toBody);
         c.buildShapes(sink);
+        if (sink.tooFar())
+            Log::error(x.path() + ": " + c.typeName() + " reaches beyond " +
+                       std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent * 100)) +
+                       " world units; that part is left out of the physics");
         c.built_ = true;
         c.shapeDirty_ = false;
         if (c.ownBody_ != nullptr) wakeAround(c.ownBody_);

@@ -10,19 +10,27 @@ namespace crease {
 
 CREASE_COMPONENT(PolygonCollider, "PolygonCollider");
 
-namespace {
-void checkPath(std::span<const Vec2> points) {
+void PolygonCollider::checkPath(std::span<const Vec2> points) {
     if (points.size() < 3)
         throw std::invalid_argument("a path needs at least 3 points, got " + std::to_string(points.size()));
-    for (Vec2 p : points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) throw std::invalid_argument("path points must be finite");
+    // Cutting a path into convex pieces takes time with the cube of its points.
+    if (points.size() > kMaxPathPoints)
+        throw std::invalid_argument("a path holds at most " + std::to_string(kMaxPathPoints) + " points");
+    double area = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        checkExtent(points[i], "path points");
+        const Vec2 a = points[i], b = points[(i + 1) % points.size()];
+        area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    if (std::fabs(area) < 1e-6) throw std::invalid_argument("a path must enclose an area");
 }
-}  // namespace
 
 void PolygonCollider::describe(TypeBuilder<PolygonCollider>& t) {
     describeCommon(t);
     t.field("paths", &PolygonCollider::paths_).validate([](const PolygonCollider& c) {
         validateCommon(c);
+        if (c.paths_.size() > kMaxPaths)
+            throw std::invalid_argument("at most " + std::to_string(kMaxPaths) + " paths");
         for (std::size_t i = 0; i < c.paths_.size(); ++i) {
             try {
                 checkPath(c.paths_[i]);
@@ -45,6 +53,7 @@ void PolygonCollider::setPath(std::size_t index, std::span<const Vec2> points) {
         throw IndexOutOfRange("polygon collider on '" + gameObject().path() + "' cannot set path " +
                               std::to_string(index) + " (it has " + std::to_string(paths_.size()) + ")");
     checkPath(points);
+    if (index == kMaxPaths) throw std::invalid_argument("at most " + std::to_string(kMaxPaths) + " paths");
     if (index == paths_.size()) paths_.emplace_back();
     paths_[index].assign(points.begin(), points.end());
     shapeChanged();

@@ -22,6 +22,10 @@ protected:
     void buildShapes(ShapeSink& sink) const override;
 
 private:
+    static constexpr std::size_t kMaxPaths = 64;
+    static constexpr std::size_t kMaxPathPoints = 256;
+    static void checkPath(std::span<const Vec2> points);
+
     std::vector<std::vector<Vec2>> paths_{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/content_file.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics/physics_world.hpp"
 
@@ -18,6 +19,13 @@ void checkFinite(float v, const char* what) {
 }
 void checkMass(float m) {
     if (!(m > 0) || !std::isfinite(m)) throw std::invalid_argument("mass must be positive, got " + std::to_string(m));
+    if (m > 1e6f) throw std::invalid_argument("mass must be at most 1000000, got " + std::to_string(m));
+}
+// Faster than this crosses a stage many times in one physics step.
+void checkSpeed(float v, const char* what) {
+    if (!(std::fabs(v) <= ContentLimits::kMaxWorldExtent))
+        throw std::invalid_argument(std::string(what) + " must be within " +
+                                    std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) + " units a second");
 }
 void checkDrag(float d, const char* what) {
     if (!(d >= 0) || !std::isfinite(d)) throw std::invalid_argument(std::string(what) + " must not be negative");
@@ -52,8 +60,8 @@ void Rigidbody2D::describe(TypeBuilder<Rigidbody2D>& t) {
             checkFinite(rb.gravityScale_, "gravityScale");
             checkDrag(rb.linearDrag_, "linearDrag");
             checkDrag(rb.angularDrag_, "angularDrag");
-            checkFinite(rb.velocity_.x, "velocity");
-            checkFinite(rb.velocity_.y, "velocity");
+            checkSpeed(rb.velocity_.x, "velocity");
+            checkSpeed(rb.velocity_.y, "velocity");
             checkFinite(rb.angularVelocity_, "angularVelocity");
         });
 }

@@ -3,18 +3,28 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/content_file.hpp"
+
 namespace crease {
 
 CREASE_COMPONENT(SurfaceEffector, "SurfaceEffector");
 
+namespace {
+void checkSpeed(float speed) {
+    if (!(std::fabs(speed) <= ContentLimits::kMaxWorldExtent))
+        throw std::invalid_argument("speed must be finite and within " +
+                                    std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) + " units a second");
+}
+}  // namespace
+
 void SurfaceEffector::describe(TypeBuilder<SurfaceEffector>& t) {
     t.field("speed", &SurfaceEffector::speed_).validate([](const SurfaceEffector& e) {
-        if (!std::isfinite(e.speed_)) throw std::invalid_argument("speed must be finite");
+        checkSpeed(e.speed_);
     });
 }
 
 void SurfaceEffector::setSpeed(float speed) {
-    if (!std::isfinite(speed)) throw std::invalid_argument("speed must be finite");
+    checkSpeed(speed);
     speed_ = speed;
 }
 

@@ -1,9 +1,12 @@
 #include "platform/presentation/animation_clip.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "platform/asset_cache.hpp"
+
+#include "platform/content_file.hpp"
 
 namespace crease {
 
@@ -105,6 +108,12 @@ AnimationClipPtr AnimationClip::parse(const Json& j, const LoadContext& ctx) {
                     continue;
                 }
                 std::vector<float> values = keyValues(k[1], property, tc);
+                // Animated objects carry colliders: keep them where the physics can follow.
+                if (property.starts_with("position") || property.starts_with("scale"))
+                    for (float v : values)
+                        if (std::fabs(v) > ContentLimits::kMaxWorldExtent)
+                            tc.fail(property + " key beyond " +
+                                    std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) + " world units");
                 for (std::size_t i = 0; i < ex->parts.size(); ++i)
                     clip->tracks[first + i].keys.push_back(Key{time, i < values.size() ? values[i] : 0, nullptr});
             }
@@ -136,13 +145,7 @@ AnimationClipPtr AnimationClip::load(const std::string& file) {
     LoadContext ctx;
     ctx.file = file;
     if (!in) ctx.fail("cannot read animation clip");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        ctx.fail(e.what());
-    }
-    auto clip = parse(j, ctx);
+    auto clip = parse(parseContentJson(in, file), ctx);
     return cache.put(path, clip);
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/asset_cache.hpp"
+#include "platform/content_file.hpp"
 
 namespace crease {
 
@@ -51,7 +52,8 @@ std::shared_ptr<AnimatorController> parse(const Json& j, const LoadContext& ctx)
         state.name = FieldCodec<std::string>::read(s["name"], ctx);
         if (s.contains("clip")) {
             const Json& clip = s["clip"];
-            state.clip = clip.is_string() ? AnimationClip::load(clip.get<std::string>()) : AnimationClip::parse(clip, ctx);
+            state.clip = clip.is_string() ? ctx.failOnError([&] { return AnimationClip::load(clip.get<std::string>()); })
+                                          : AnimationClip::parse(clip, ctx);
         } else {
             state.clip = std::make_shared<AnimationClip>();
         }
@@ -111,13 +113,7 @@ AnimatorControllerPtr AnimatorController::load(const std::string& file) {
     LoadContext ctx;
     ctx.file = file;
     if (!in) ctx.fail("cannot read animator controller");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        ctx.fail(e.what());
-    }
-    auto c = parse(j, ctx);
+    auto c = parse(parseContentJson(in, file), ctx);
     c->name = file;
     return cache.put(path, c);
 }
@@ -125,9 +121,10 @@ AnimatorControllerPtr AnimatorController::load(const std::string& file) {
 AnimatorControllerPtr FieldCodec<AnimatorControllerPtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     if (j.is_object()) return parse(j, ctx);
+    const std::string file = FieldCodec<std::string>::read(j, ctx);
     try {
-        return AnimatorController::load(FieldCodec<std::string>::read(j, ctx));
-    } catch (const ContentError& e) {
+        return AnimatorController::load(file);
+    } catch (const std::exception& e) {
         ctx.fail(e.what());
     }
 }

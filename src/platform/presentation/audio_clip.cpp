@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/asset_cache.hpp"
+#include "platform/content_file.hpp"
 #include "platform/presentation/sprite.hpp"
 
 namespace crease {
@@ -28,20 +29,36 @@ AudioClipPtr AudioClip::fromSamples(std::vector<std::int16_t> samples, int sampl
     return clip;
 }
 
+namespace {
+
+double setting(const Json& j, const char* key, double fallback) {
+    if (!j.contains(key)) return fallback;
+    const Json& v = j[key];
+    if (!v.is_number() || !std::isfinite(v.get<double>())) throw std::invalid_argument(std::string(key) + " must be a number");
+    return v.get<double>();
+}
+
+}  // namespace
+
 AudioClipPtr AudioClip::synthesise(const Json& d, const std::string& name) {
     if (!d.is_object() || !d.contains("notes") || !d["notes"].is_array())
         throw std::invalid_argument("a synthesised clip has notes");
-    const int rate = d.value("sampleRate", 44100);
+    // Bounded so that a clip's samples stay a few megabytes.
+    const double rateSetting = setting(d, "sampleRate", 44100);
+    if (rateSetting < 8000 || rateSetting > 96000) throw std::invalid_argument("sampleRate must be within 8000..96000");
+    const int rate = static_cast<int>(rateSetting);
     std::vector<float> mix;
     double cursor = 0;
     std::uint32_t noise = 0x9E3779B9u;
     for (const Json& n : d["notes"]) {
+        if (!n.is_object()) throw std::invalid_argument("a note is an object");
         const std::string wave = n.contains("wave") && n["wave"].is_string() ? n["wave"].get<std::string>() : "sine";
-        const double f0 = n.value("freq", 440.0), f1 = n.value("to", f0);
-        const double duration = n.value("duration", 0.1), volume = n.value("volume", 0.5);
-        const double attack = n.value("attack", 0.005), release = n.value("release", 0.05);
-        const double at = n.value("at", cursor);
-        if (duration <= 0 || duration > 600 || at < 0 || at > 600) throw std::invalid_argument("note times out of range");
+        const double f0 = setting(n, "freq", 440.0), f1 = setting(n, "to", f0);
+        const double duration = setting(n, "duration", 0.1), volume = setting(n, "volume", 0.5);
+        const double attack = setting(n, "attack", 0.005), release = setting(n, "release", 0.05);
+        const double at = setting(n, "at", cursor);
+        if (duration <= 0 || at < 0 || at + duration > 60)
+            throw std::invalid_argument("note times out of range (a clip lasts at most 60 s)");
         if (wave != "sine" && wave != "square" && wave != "triangle" && wave != "saw" && wave != "noise")
             throw std::invalid_argument("unknown wave '" + wave + "'");
         const auto start = static_cast<std::size_t>(at * rate), count = static_cast<std::size_t>(duration * rate);
@@ -80,8 +97,13 @@ AudioClipPtr AudioClip::load(const std::string& file) {
     if (path.ends_with(".json")) {
         std::ifstream in(path);
         if (!in) throw std::runtime_error("cannot read sound '" + path + "'");
-        const Json j = Json::parse(in);
-        clip = synthesise(j.at("synth"), file);
+        const Json j = parseContentJson(in, file);
+        if (!j.is_object() || !j.contains("synth")) throw ContentError(file + ": expected {\"synth\": ...}");
+        try {
+            clip = synthesise(j["synth"], file);
+        } catch (const std::exception& e) {
+            throw ContentError(file + ": synth: " + e.what());
+        }
     } else {
         SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
@@ -106,10 +128,14 @@ AudioClipPtr AudioClip::load(const std::string& file) {
 
 AudioClipPtr FieldCodec<AudioClipPtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
-    return ctx.failOnError([&] {
-        if (j.is_object() && j.contains("synth")) return AudioClip::synthesise(j["synth"], ctx.where());
-        return AudioClip::load(FieldCodec<std::string>::read(j, ctx));
-    });
+    if (j.is_object() && j.contains("synth"))
+        return ctx.failOnError([&] { return AudioClip::synthesise(j["synth"], ctx.where()); });
+    const std::string file = FieldCodec<std::string>::read(j, ctx);
+    try {
+        return AudioClip::load(file);
+    } catch (const std::exception& e) {
+        ctx.fail(e.what());
+    }
 }
 
 }  // namespace crease

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/content_file.hpp"
+
 namespace crease {
 
 AudioMixer::AudioMixer() {
@@ -16,7 +18,7 @@ AudioMixer::AudioMixer() {
 AudioMixer AudioMixer::load(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) return AudioMixer();
-    const nlohmann::json j = nlohmann::json::parse(in);
+    const nlohmann::json j = parseContentJson(in, file.filename().string());
     AudioMixer m;
     m.groups_.clear();
     for (const auto& g : j.at("groups")) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/asset_cache.hpp"
+#include "platform/content_file.hpp"
 #include "platform/presentation/sprite.hpp"
 
 namespace crease {
@@ -34,7 +35,7 @@ MeshPtr Mesh::load(const std::string& file) {
     if (!in) throw std::runtime_error("cannot read mesh '" + path + "'");
     LoadContext ctx;
     ctx.file = file;
-    auto m = parse(Json::parse(in), ctx);
+    auto m = parse(parseContentJson(in, file), ctx);
     m->name = file;
     return cache.put(path, m);
 }
@@ -42,7 +43,12 @@ MeshPtr Mesh::load(const std::string& file) {
 MeshPtr FieldCodec<MeshPtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     if (j.is_object()) return parse(j, ctx);
-    return ctx.failOnError([&] { return Mesh::load(FieldCodec<std::string>::read(j, ctx)); });
+    const std::string file = FieldCodec<std::string>::read(j, ctx);
+    try {
+        return Mesh::load(file);
+    } catch (const std::exception& e) {
+        ctx.fail(e.what());
+    }
 }
 
 }  // namespace crease

@@ -11,14 +11,13 @@
 #include <tuple>
 
 #include "platform/asset_cache.hpp"
+#include "platform/content_file.hpp"
 #include "platform/runtime.hpp"
 
 namespace crease {
 
 std::filesystem::path assetPath(const std::string& relative) {
-    std::filesystem::path p(relative);
-    if (p.is_absolute() || !Runtime::exists()) return p;
-    return Runtime::current().assetsDir() / p;
+    return contentFilePath(Runtime::exists() ? Runtime::current().assetsDir() : std::filesystem::path("."), relative);
 }
 
 namespace {

@@ -57,7 +57,8 @@ struct FieldCodec<SpritePtr> {
 // text without drawing it; nothing when it declares none in pixels.
 std::optional<Vec2> svgDeclaredSize(const std::filesystem::path& file);
 
-// The assets folder of the running game, for asset field codecs.
+// Where a content path names a file in the running game's assets folder; throws
+// std::invalid_argument for a path that is absolute or leaves the folder.
 std::filesystem::path assetPath(const std::string& relative);
 
 }  // namespace crease

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/asset_cache.hpp"
+#include "platform/content_file.hpp"
 #include "platform/presentation/sprite.hpp"
 
 namespace crease {
@@ -36,7 +37,7 @@ SpriteShapePtr SpriteShape::load(const std::string& file) {
     if (!in) throw std::runtime_error("cannot read sprite shape '" + path + "'");
     LoadContext ctx;
     ctx.file = file;
-    auto s = parse(Json::parse(in), ctx);
+    auto s = parse(parseContentJson(in, file), ctx);
     if (s->name.empty()) s->name = file;
     return cache.put(path, s);
 }
@@ -44,7 +45,12 @@ SpriteShapePtr SpriteShape::load(const std::string& file) {
 SpriteShapePtr FieldCodec<SpriteShapePtr>::read(const Json& j, const LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     if (j.is_object()) return parse(j, ctx);
-    return ctx.failOnError([&] { return SpriteShape::load(FieldCodec<std::string>::read(j, ctx)); });
+    const std::string file = FieldCodec<std::string>::read(j, ctx);
+    try {
+        return SpriteShape::load(file);
+    } catch (const std::exception& e) {
+        ctx.fail(e.what());
+    }
 }
 
 }  // namespace crease
