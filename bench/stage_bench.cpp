@@ -88,10 +88,12 @@ void BM_FoldFirstFrame(benchmark::State& state) {
         run->load();
         for (int i = 0; i < kFramesBeforeFold; ++i) run->frame();
         FoldingScript& folding = foldingOf(*run->runtime);
+        const std::size_t pictures = RenderService::instance()->device().cachedPictures();
         state.ResumeTiming();
         folding.SetDirectionFold(1);
         run->frame();
         state.PauseTiming();
+        state.counters["picturesDrawnAnew"] = static_cast<double>(RenderService::instance()->device().cachedPictures() - pictures);
         run.reset();
         state.ResumeTiming();
     }
