@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -74,9 +75,19 @@ private:
     long screenshotFrame_ = -1;
     bool screenshotWritten_ = false;
 
+    // Lists gathered from the live components where they are used and emptied before that use
+    // returns: a scene load between frames frees components, so no pointer to one is kept.
+    // They keep their capacity, so drawing allocates nothing in steady frames.
+    struct DrawEntry {
+        std::int32_t order;
+        float z;
+        std::size_t index;
+        Renderable* renderable;
+    };
     std::vector<Camera*> cameras_;
-    std::vector<Renderable*> renderables_;
     std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> cameraCanvases_;
+    std::vector<DrawEntry> drawList_;
     Ref<Button> pressedButton_;
 };
 

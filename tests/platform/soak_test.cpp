@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/game_process.hpp"
+
+// Every scene of the build list played by seeded random input: taps, drags, swipes, several
+// fingers at once, the named buttons, the keys the game reads, and presses that are never
+// released. Scene loads, folds and menus then meet in orders no solution file tries; any
+// crash or sanitizer report fails with the seed, the scene and the command that repeats it.
+namespace crease::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The budget: seeds per scene and frames per run. Each run is a fraction of a second under
+// the sanitizers; CREASE_SOAK_SEEDS asks for more seeds on a longer local soak.
+constexpr int kSeeds = 6;
+constexpr int kFrames = 1500;
+constexpr int kWidth = 1280, kHeight = 720;  // the headless window, in input pixels
+
+int seedsPerScene() {
+    const char* env = std::getenv("CREASE_SOAK_SEEDS");
+    const int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : kSeeds;
+}
+
+// Draws from the engine's raw output only, so that a seed makes the same file with every
+// standard library (the distributions are not specified bit for bit).
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : engine_(seed) {}
+    int below(int n) { return static_cast<int>(engine_() % static_cast<std::uint32_t>(n)); }
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+    bool chance(int percent) { return below(100) < percent; }
+    // Mostly on the window, now and then just outside it.
+    json point() { return json::array({between(-20, kWidth + 20), between(-20, kHeight + 20)}); }
+    template <class T, std::size_t N>
+    const T& pick(const T (&options)[N]) { return options[below(static_cast<int>(N))]; }
+
+private:
+    std::mt19937 engine_;
+};
+
+json touch(int id, const char* phase, const json& position) {
+    return {{"id", id}, {"phase", phase}, {"position", position}};
+}
+
+// Fingers 1..3 going down together, wandering and lifting (or being cancelled) at their own times.
+void fingers(Dice& dice, int frame, json& events) {
+    const int count = dice.between(2, 3);
+    for (int id = 1; id <= count; ++id) {
+        json at = dice.point();
+        events.push_back({{"frame", frame}, {"touches", json::array({touch(id, "began", at)})}});
+        const int moves = dice.between(1, 6);
+        int f = frame;
+        for (int m = 0; m < moves; ++m) {
+            f += dice.between(1, 4);
+            at = dice.point();
+            events.push_back({{"frame", f}, {"touches", json::array({touch(id, dice.chance(80) ? "moved" : "stationary", at)})}});
+        }
+        events.push_back(
+            {{"frame", f + dice.between(1, 4)}, {"touches", json::array({touch(id, dice.chance(85) ? "ended" : "canceled", at)})}});
+    }
+}
+
+json randomInput(std::uint32_t seed, int frames) {
+    Dice dice(seed);
+    static const char* const kButtons[] = {"Left", "Right", "Up", "Down"};
+    static const char* const kKeys[] = {"r", "space", "escape"};
+    json events = json::array();
+    for (int f = dice.between(0, 30); f < frames; f += dice.between(1, 45)) {
+        const int roll = dice.below(100);
+        const auto stroke = [&] { return json{{"from", dice.point()}, {"to", dice.point()}, {"frames", dice.between(1, 40)}}; };
+        if (roll < 18) {
+            events.push_back({{"frame", f}, {"tap", dice.point()}});
+        } else if (roll < 32) {
+            events.push_back({{"frame", f}, {"drag", stroke()}});
+        } else if (roll < 46) {
+            json swipe = stroke();
+            swipe["id"] = 0;
+            events.push_back({{"frame", f}, {"swipe", swipe}});
+        } else if (roll < 54) {
+            fingers(dice, f, events);
+        } else if (roll < 66) {
+            events.push_back({{"frame", f}, {"buttons", json::array({dice.pick(kButtons)})}});
+        } else if (roll < 78) {
+            events.push_back({{"frame", f}, {"keys", json::array({dice.pick(kKeys)})}});
+        } else if (roll < 88) {
+            events.push_back({{"frame", f}, {"pointer", dice.point()}, {"press", true}});
+        } else if (roll < 94) {
+            events.push_back({{"frame", f}, {"release", true}});
+        } else {
+            events.push_back({{"frame", f}, {"pointer", dice.point()}});
+        }
+    }
+    return {{"events", events}};
+}
+
+std::vector<std::string> buildList() {
+    std::ifstream file(fs::path(CREASE_SOURCE_ASSETS) / "build.json");
+    const json list = json::parse(file);
+    std::vector<std::string> names;
+    for (const auto& s : list["scenes"]) names.push_back(s["name"].get<std::string>());
+    return names;
+}
+
+// A run that a sanitizer spoke in, or that did not end normally with its JSON line.
+bool faulted(const GameRun& run) {
+    for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+        if (run.err.find(mark) != std::string::npos) return true;
+    return run.exitCode != 0 || !run.result.is_object();
+}
+
+class SceneSoak : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SceneSoak, RandomInputNeverCrashesTheGame) {
+    const std::string& scene = GetParam();
+    const fs::path dir = fs::temp_directory_path() / ("crease-soak-" + scene);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (int seed = 1; seed <= seedsPerScene(); ++seed) {
+        const fs::path input = dir / ("seed-" + std::to_string(seed) + ".json");
+        std::ofstream(input) << randomInput(static_cast<std::uint32_t>(seed), kFrames).dump() << "\n";
+        // Every run starts from no saves, as the command printed on a fault does.
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        const std::vector<std::string> args{"--headless", "--scene", scene, "--input", input.string(),
+                                            "--frames", std::to_string(kFrames), "--seed", std::to_string(seed),
+                                            "--data-dir", data.string()};
+        const GameRun run = runGame(args);
+        if (faulted(run)) {
+            std::string command = "rm -rf " + data.string() + " && " + CREASE_BINARY;
+            for (const std::string& a : args) command += " " + a;
+            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            ADD_FAILURE() << "soak fault: scene " << scene << ", seed " << seed << ", exit code " << run.exitCode
+                          << "\nrepeat it with (the input file is kept):\n  " << command << "\nor the whole soak of the scene:\n  "
+                          << fs::path(CREASE_BINARY).parent_path().string() << "/crease_tests --gtest_filter='"
+                          << test->test_suite_name() << "." << test->name() << "'\n"
+                          << run.err.substr(0, 6000);
+            return;
+        }
+        fs::remove(input);
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildList, SceneSoak, ::testing::ValuesIn(buildList()),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                             std::string name;
+                             for (char c : p.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace crease::test
