@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,15 +25,15 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // The budget: seeds per scene and frames per run. Each run is a fraction of a second under
-// the sanitizers; CREASE_SOAK_SEEDS asks for more seeds on a longer local soak.
+// the sanitizers; CREASE_SOAK_SEEDS and CREASE_SOAK_FRAMES ask for a longer local soak.
 constexpr int kSeeds = 6;
 constexpr int kFrames = 1500;
 constexpr int kWidth = 1280, kHeight = 720;  // the headless window, in input pixels
 
-int seedsPerScene() {
-    const char* env = std::getenv("CREASE_SOAK_SEEDS");
+int budget(const char* variable, int fallback) {
+    const char* env = std::getenv(variable);
     const int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : kSeeds;
+    return n > 0 ? n : fallback;
 }
 
 // Draws from the engine's raw output only, so that a seed makes the same file with every
@@ -66,10 +68,11 @@ void fingers(Dice& dice, int frame, json& events) {
         for (int m = 0; m < moves; ++m) {
             f += dice.between(1, 4);
             at = dice.point();
-            events.push_back({{"frame", f}, {"touches", json::array({touch(id, dice.chance(80) ? "moved" : "stationary", at)})}});
+            const char* phase = dice.chance(80) ? "moved" : "stationary";
+            events.push_back({{"frame", f}, {"touches", json::array({touch(id, phase, at)})}});
         }
-        events.push_back(
-            {{"frame", f + dice.between(1, 4)}, {"touches", json::array({touch(id, dice.chance(85) ? "ended" : "canceled", at)})}});
+        const char* last = dice.chance(85) ? "ended" : "canceled";
+        events.push_back({{"frame", f + dice.between(1, 4)}, {"touches", json::array({touch(id, last, at)})}});
     }
 }
 
@@ -80,7 +83,9 @@ json randomInput(std::uint32_t seed, int frames) {
     json events = json::array();
     for (int f = dice.between(0, 30); f < frames; f += dice.between(1, 45)) {
         const int roll = dice.below(100);
-        const auto stroke = [&] { return json{{"from", dice.point()}, {"to", dice.point()}, {"frames", dice.between(1, 40)}}; };
+        const auto stroke = [&] {
+            return json{{"from", dice.point()}, {"to", dice.point()}, {"frames", dice.between(1, 40)}};
+        };
         if (roll < 18) {
             events.push_back({{"frame", f}, {"tap", dice.point()}});
         } else if (roll < 32) {
@@ -125,17 +130,18 @@ class SceneSoak : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SceneSoak, RandomInputNeverCrashesTheGame) {
     const std::string& scene = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("crease-soak-" + scene);
+    const fs::path dir = fs::temp_directory_path() / ("crease-soak-" + scene + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (int seed = 1; seed <= seedsPerScene(); ++seed) {
+    const int seeds = budget("CREASE_SOAK_SEEDS", kSeeds), frames = budget("CREASE_SOAK_FRAMES", kFrames);
+    for (int seed = 1; seed <= seeds; ++seed) {
         const fs::path input = dir / ("seed-" + std::to_string(seed) + ".json");
-        std::ofstream(input) << randomInput(static_cast<std::uint32_t>(seed), kFrames).dump() << "\n";
+        std::ofstream(input) << randomInput(static_cast<std::uint32_t>(seed), frames).dump() << "\n";
         // Every run starts from no saves, as the command printed on a fault does.
         const fs::path data = dir / "data";
         fs::remove_all(data);
         const std::vector<std::string> args{"--headless", "--scene", scene, "--input", input.string(),
-                                            "--frames", std::to_string(kFrames), "--seed", std::to_string(seed),
+                                            "--frames", std::to_string(frames), "--seed", std::to_string(seed),
                                             "--data-dir", data.string()};
         const GameRun run = runGame(args);
         if (faulted(run)) {
@@ -143,7 +149,9 @@ TEST_P(SceneSoak, RandomInputNeverCrashesTheGame) {
             for (const std::string& a : args) command += " " + a;
             const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
             ADD_FAILURE() << "soak fault: scene " << scene << ", seed " << seed << ", exit code " << run.exitCode
-                          << "\nrepeat it with (the input file is kept):\n  " << command << "\nor the whole soak of the scene:\n  "
+                          << "\nrepeat it with (the input file is kept):\n  " << command
+                          << "\nor the whole soak of the scene:\n  CREASE_SOAK_SEEDS=" << seeds
+                          << " CREASE_SOAK_FRAMES=" << frames << " "
                           << fs::path(CREASE_BINARY).parent_path().string() << "/crease_tests --gtest_filter='"
                           << test->test_suite_name() << "." << test->name() << "'\n"
                           << run.err.substr(0, 6000);

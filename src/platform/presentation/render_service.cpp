@@ -243,7 +243,8 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
 
     const Gathered<Canvas*> canvases(cameraCanvases_);
     for (Canvas* canvas : LiveList<Canvas>::items())
-        if (drawable(*canvas) && canvas->renderMode == CanvasMode::ScreenSpaceCamera && canvas->worldCamera.refersTo(&camera))
+        if (drawable(*canvas) && canvas->renderMode == CanvasMode::ScreenSpaceCamera &&
+            canvas->worldCamera.refersTo(&camera))
             cameraCanvases_.push_back(canvas);
     insertionSort(cameraCanvases_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const float saved = device_->rasterScale();
