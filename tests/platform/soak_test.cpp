@@ -17,7 +17,8 @@
 // Every scene of the build list played by seeded random input: taps, drags, swipes, several
 // fingers at once, the named buttons, the keys the game reads, and presses that are never
 // released. Scene loads, folds and menus then meet in orders no solution file tries; any
-// crash or sanitizer report fails with the seed, the scene and the command that repeats it.
+// crash, sanitizer report or logged error fails with the seed, the scene and the command that
+// repeats it.
 namespace crease::test {
 namespace {
 
@@ -26,8 +27,8 @@ using nlohmann::json;
 
 // The budget: seeds per scene and frames per run. Each run is a fraction of a second under
 // the sanitizers; CREASE_SOAK_SEEDS and CREASE_SOAK_FRAMES ask for a longer local soak.
-constexpr int kSeeds = 6;
-constexpr int kFrames = 1500;
+constexpr int kSeeds = 8;
+constexpr int kFrames = 3000;
 constexpr int kWidth = 1280, kHeight = 720;  // the headless window, in input pixels
 
 int budget(const char* variable, int fallback) {
@@ -80,8 +81,11 @@ json randomInput(std::uint32_t seed, int frames) {
     Dice dice(seed);
     static const char* const kButtons[] = {"Left", "Right", "Up", "Down"};
     static const char* const kKeys[] = {"r", "space", "escape"};
+    // Each seed plays at its own tempo, from a flurry of events to a pause between strokes.
+    static const int kLongestGaps[] = {4, 15, 45, 120};
+    const int longestGap = dice.pick(kLongestGaps);
     json events = json::array();
-    for (int f = dice.between(0, 30); f < frames; f += dice.between(1, 45)) {
+    for (int f = dice.between(0, 30); f < frames; f += dice.between(1, longestGap)) {
         const int roll = dice.below(100);
         const auto stroke = [&] {
             return json{{"from", dice.point()}, {"to", dice.point()}, {"frames", dice.between(1, 40)}};
@@ -119,11 +123,15 @@ std::vector<std::string> buildList() {
     return names;
 }
 
-// A run that a sanitizer spoke in, or that did not end normally with its JSON line.
-bool faulted(const GameRun& run) {
+// What went wrong in a run, or empty: a sanitizer report, an abnormal end, or a step of the
+// game cut short by an error (the runtime logs it and goes on, but the player lost that step).
+std::string fault(const GameRun& run) {
     for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
-        if (run.err.find(mark) != std::string::npos) return true;
-    return run.exitCode != 0 || !run.result.is_object();
+        if (run.err.find(mark) != std::string::npos) return std::string("a report of ") + mark;
+    if (run.exitCode != 0) return "exit code " + std::to_string(run.exitCode);
+    if (!run.result.is_object()) return "no result line";
+    if (run.result["errors"] != 0) return run.result["errors"].dump() + " errors logged";
+    return "";
 }
 
 class SceneSoak : public ::testing::TestWithParam<std::string> {};
@@ -144,11 +152,11 @@ TEST_P(SceneSoak, RandomInputNeverCrashesTheGame) {
                                             "--frames", std::to_string(frames), "--seed", std::to_string(seed),
                                             "--data-dir", data.string()};
         const GameRun run = runGame(args);
-        if (faulted(run)) {
+        if (const std::string what = fault(run); !what.empty()) {
             std::string command = "rm -rf " + data.string() + " && " + CREASE_BINARY;
             for (const std::string& a : args) command += " " + a;
             const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            ADD_FAILURE() << "soak fault: scene " << scene << ", seed " << seed << ", exit code " << run.exitCode
+            ADD_FAILURE() << "soak fault: scene " << scene << ", seed " << seed << ": " << what
                           << "\nrepeat it with (the input file is kept):\n  " << command
                           << "\nor the whole soak of the scene:\n  CREASE_SOAK_SEEDS=" << seeds
                           << " CREASE_SOAK_FRAMES=" << frames << " "
