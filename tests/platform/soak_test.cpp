@@ -12,6 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data_folder.hpp"
+#include "platform/log.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/presentation/presentation.hpp"
+#include "platform/presentation/render_service.hpp"
+#include "platform/process_state.hpp"
+#include "platform/random.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scripted_input_source.hpp"
 #include "support/game_process.hpp"
 
 // Every scene of the build list played by seeded random input: taps, drags, swipes, several
@@ -29,6 +38,10 @@ using nlohmann::json;
 // the sanitizers; CREASE_SOAK_SEEDS and CREASE_SOAK_FRAMES ask for a longer local soak.
 constexpr int kSeeds = 8;
 constexpr int kFrames = 3000;
+// Drawing every frame on the software renderer costs more, so that soak plays fewer frames;
+// CREASE_SOAK_DRAWN_SEEDS and CREASE_SOAK_DRAWN_FRAMES lengthen it.
+constexpr int kDrawnSeeds = 1;
+constexpr int kDrawnFrames = 600;
 constexpr int kWidth = 1280, kHeight = 720;  // the headless window, in input pixels
 
 int budget(const char* variable, int fallback) {
@@ -168,6 +181,47 @@ TEST_P(SceneSoak, RandomInputNeverCrashesTheGame) {
         fs::remove(input);
     }
     fs::remove_all(dir);
+}
+
+// The same input with every frame drawn, as a window's game draws them: a headless run draws
+// only the frames a picture is asked for, so the drawing paths are played here, in this process.
+TEST_P(SceneSoak, RandomInputWithEveryFrameDrawn) {
+    const std::string& scene = GetParam();
+    const fs::path assets = CREASE_SOURCE_ASSETS;
+    const fs::path data = fs::temp_directory_path() / ("crease-drawn-soak-" + scene + "-" + std::to_string(getpid()));
+    const int seeds = budget("CREASE_SOAK_DRAWN_SEEDS", kDrawnSeeds);
+    const int frames = budget("CREASE_SOAK_DRAWN_FRAMES", kDrawnFrames);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    for (int seed = 1; seed <= seeds; ++seed) {
+        // Said before the run, so that it stands above a sanitizer's report that ends the process.
+        const std::string repeat = "drawn soak: scene " + scene + ", seed " + std::to_string(seed) +
+                                   "; repeat it with:\n  CREASE_SOAK_DRAWN_SEEDS=" + std::to_string(seed) +
+                                   " CREASE_SOAK_DRAWN_FRAMES=" + std::to_string(frames) + " " +
+                                   fs::path(CREASE_BINARY).parent_path().string() + "/crease_tests --gtest_filter='" +
+                                   test->test_suite_name() + "." + test->name() + "'";
+        std::cerr << repeat << std::endl;
+        ProcessState::resetAll();
+        Log::resetErrorCount();
+        Random::seed(static_cast<std::uint32_t>(seed));
+        fs::remove_all(data);
+        setDataFolder(data.string());
+        {
+            Runtime runtime(assets, BuildList::load(assets));
+            installPhysics(runtime);
+            runtime.setInputSource(std::make_unique<ScriptedInputSource>(ScriptedInputSource::parse(
+                randomInput(static_cast<std::uint32_t>(seed), frames), "soak seed " + std::to_string(seed))));
+            installPresentation(runtime, PresentationBackend::Headless);
+            RenderService::instance()->setDrawEveryFrame(true);
+            ASSERT_TRUE(runtime.loadSceneNow(*runtime.buildList().resolve(scene))) << repeat;
+            for (int f = 0; f < frames && !runtime.quitRequested(); ++f) runtime.frame(1.0f / 60.0f);
+        }
+        setDataFolder("");
+        fs::remove_all(data);
+        if (Log::errorCount() != 0) {
+            ADD_FAILURE() << Log::errorCount() << " errors logged; " << repeat;
+            return;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildList, SceneSoak, ::testing::ValuesIn(buildList()),

@@ -23,7 +23,7 @@ class Button;
 // Draws the scene every frame: the cameras in depth order (each with the world renderers and
 // the canvases bound to it), then the screen-overlay canvases; and it hands pointer presses to
 // buttons. A headless service draws on a software surface only for frames that are asked for
-// (screenshots, explicit camera renders), so headless runs stay fast.
+// (screenshots, explicit camera renders, or every frame when told to), so headless runs stay fast.
 class RenderService : public EngineService {
 public:
     // On a window's renderer; `logical` is the stage size in render units (letterboxed).
@@ -40,6 +40,8 @@ public:
 
     // Draws the whole frame now, into the screen picture.
     void drawFrame();
+    // Every frame drawn in its place in the frame, as a window's game draws them.
+    void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
     void renderCamera(Camera& camera);
     // Writes the screen picture of frame `frame` (1 = the first frame) to a PNG file.
     void requestScreenshot(std::filesystem::path file, long frame);
