@@ -71,7 +71,8 @@ json touch(int id, const char* phase, const json& position) {
     return {{"id", id}, {"phase", phase}, {"position", position}};
 }
 
-// Fingers 1..3 going down together, wandering and lifting (or being cancelled) at their own times.
+// Two or three fingers going down together, then wandering and lifting (or being cancelled)
+// each at its own time.
 void fingers(Dice& dice, int frame, json& events) {
     const int count = dice.between(2, 3);
     for (int id = 1; id <= count; ++id) {
