@@ -6,4 +6,5 @@ target_sources(crease_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/scene_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scripted_input_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sequence_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/soak_test.cpp
 )

@@ -24,7 +24,9 @@ constexpr const char* kFixtures = CREASE_TEST_FIXTURES "/presentation/fixtures";
 
 class PresentationTest : public RuntimeFixture {
 protected:
-    PresentationTest() : RuntimeFixture(kFixtures, {{"Ui", "ui_scene.json"}, {"Bad", "bad_call.json"}}) {}
+    PresentationTest()
+        : RuntimeFixture(kFixtures, {{"Ui", "ui_scene.json"}, {"Bad", "bad_call.json"}, {"CameraUi", "camera_canvas.json"},
+                                     {"CameraIntoArt", "camera_into_art.json"}}) {}
     void SetUp() override {
         RuntimeFixture::SetUp();
         Clock::setTimeScale(1);
@@ -254,6 +256,35 @@ TEST_F(PresentationTest, ButtonCallsItsOperationOnPressAndReleaseOverIt) {
 
     EXPECT_FALSE(runtime->loadSceneNow(1));
     EXPECT_NE(logLines.back().find("Explode"), std::string::npos);
+}
+
+// A fold renders its camera from a per-frame hook, before the frame is drawn; after a scene
+// load that camera must draw the canvases of the new scene, not lists kept from the old one.
+TEST_F(PresentationTest, ACameraRenderedRightAfterASceneLoadDrawsThatScenesCanvases) {
+    class Hold : public InputSource {
+    public:
+        void poll(Input& in, long frame) override {
+            in.movePointer({640, 360});
+            if (frame == 1) in.pressPointer();  // and never released
+        }
+    };
+    runtime->setInputSource(std::make_unique<Hold>());
+    ASSERT_TRUE(runtime->loadSceneNow(0));
+    frames(3);
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(runtime->loadSceneNow(2));
+        runtime->activeScene().find("/Main Camera")->requireComponent<Camera>().Render();
+        EXPECT_TRUE(near(pixel(640, 360), kRed)) << "load " << load;
+        EXPECT_TRUE(near(pixel(100, 100), kWhite)) << "load " << load;
+    }
+    EXPECT_EQ(Log::errorCount(), 0);
+}
+
+TEST_F(PresentationTest, ACameraDrawsOnlyIntoRenderTargets) {
+    EXPECT_FALSE(runtime->loadSceneNow(3));
+    ASSERT_FALSE(logLines.empty());
+    EXPECT_NE(logLines.back().find("targetTexture must be a render target"), std::string::npos) << logLines.back();
+    EXPECT_NE(logLines.back().find("camera_into_art.json"), std::string::npos) << logLines.back();
 }
 
 class AudioTest : public PresentationTest {

@@ -35,8 +35,8 @@ void Animator::awake() { LiveList<Animator>::add(this); }
 void Animator::onDestroy() { LiveList<Animator>::remove(this); }
 
 void Animator::prepare() {
-    if (prepared_ == controller.get()) return;
-    prepared_ = controller.get();
+    if (prepared_ == controller) return;
+    prepared_ = controller;
     values_.clear();
     bindings_.clear();
     state_ = -1;
@@ -100,7 +100,7 @@ void Animator::SetBool(const std::string& name, bool value) {
 void Animator::SetTrigger(const std::string& name) { SetBool(name, true); }
 void Animator::ResetTrigger(const std::string& name) { SetBool(name, false); }
 float Animator::GetFloat(const std::string& name) const {
-    const int i = controller && prepared_ == controller.get() ? parameter(name, "GetFloat") : -1;
+    const int i = controller && prepared_ == controller ? parameter(name, "GetFloat") : -1;
     return i >= 0 ? values_[static_cast<std::size_t>(i)] : 0;
 }
 int Animator::GetInteger(const std::string& name) const { return static_cast<int>(std::lround(GetFloat(name))); }
@@ -118,7 +118,7 @@ void Animator::Play(const std::string& state) {
 
 const std::string& Animator::currentStateName() const {
     static const std::string none;
-    if (!controller || state_ < 0 || prepared_ != controller.get()) return none;
+    if (!controller || state_ < 0 || prepared_ != controller) return none;
     return controller->states[static_cast<std::size_t>(state_)].name;
 }
 

@@ -74,7 +74,9 @@ private:
     void fireEvents(float from, float to);
     void callEvent(const AnimationClip::Event& e);
 
-    const AnimatorController* prepared_ = nullptr;
+    // The controller the bindings were made for; held, so that no new controller can take its
+    // address and pass for it.
+    AnimatorControllerPtr prepared_;
     std::vector<float> values_;
     std::vector<std::vector<Binding>> bindings_;  // per state, per track
     int state_ = -1;

@@ -121,7 +121,7 @@ void AudioService::playOneShot(AudioSource& s, const AudioClipPtr& clip, float v
         }
     }
     if (slot == nullptr) return;  // every voice busy: the sound is dropped
-    slot->owner = &s;
+    slot->owner = Ref<AudioSource>(s);
     slot->volumeScale = volumeScale;
     alSourceStop(slot->source);
     alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer(*clip)));
@@ -135,13 +135,13 @@ void AudioService::stop(AudioSource& s) {
     if (!context_) return;
     if (s.alSource_) alSourceStop(s.alSource_);
     for (OneShot& o : oneShots_)
-        if (o.owner == &s) alSourceStop(o.source);
+        if (o.owner.refersTo(&s)) alSourceStop(o.source);
 }
 
 void AudioService::release(AudioSource& s) {
     stop(s);
     for (OneShot& o : oneShots_)
-        if (o.owner == &s) o.owner = nullptr;
+        if (o.owner.refersTo(&s)) o.owner.reset();
     if (context_ && s.alSource_) alDeleteSources(1, &s.alSource_);
     s.alSource_ = 0;
 }
@@ -160,7 +160,8 @@ void AudioService::advance(float dt) {
                 alSourcei(s->alSource_, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
             }
         for (OneShot& o : oneShots_)
-            if (o.owner) alSourcef(o.source, AL_GAIN, gainOf(*o.owner) * o.volumeScale);
+            if (const AudioSource* owner = o.owner.tryGet())
+                alSourcef(o.source, AL_GAIN, gainOf(*owner) * o.volumeScale);
     }
     if (output_ == Output::Loopback) {
         pendingSamples_ += static_cast<double>(dt) * kRate;

@@ -10,6 +10,7 @@
 #include "platform/engine_service.hpp"
 #include "platform/presentation/audio_clip.hpp"
 #include "platform/presentation/audio_mixer.hpp"
+#include "platform/ref.hpp"
 
 namespace crease {
 
@@ -48,7 +49,7 @@ private:
     static constexpr int kRate = 48000;
     struct OneShot {
         ALuint source = 0;
-        AudioSource* owner = nullptr;
+        Ref<AudioSource> owner;  // a voice can outlive the source that played it
         float volumeScale = 1;
     };
     AudioService() = default;

@@ -19,6 +19,9 @@ void Camera::describe(TypeBuilder<Camera>& t) {
         .operation("Render", &Camera::Render)
         .validate([](const Camera& c) {
             if (!(c.orthographicSize > 0)) throw std::invalid_argument("orthographicSize must be above 0");
+            // Pictures are drawn only into render targets, which live as long as the game does.
+            if (c.targetTexture && !c.targetTexture->isRenderTarget())
+                throw std::invalid_argument("targetTexture must be a render target, not art");
         });
 }
 

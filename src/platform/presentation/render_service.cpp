@@ -35,6 +35,25 @@ bool drawable(const Component& c) {
     return c.enabled() && !c.pendingDestroy() && o.activeInHierarchy() && o.scene() && o.scene()->live();
 }
 
+// Empties a gathered list when its use ends, also when drawing throws.
+template <class T>
+class Gathered {
+public:
+    explicit Gathered(std::vector<T>& list) : list_(list) { list_.clear(); }
+    ~Gathered() { list_.clear(); }
+    Gathered(const Gathered&) = delete;
+    Gathered& operator=(const Gathered&) = delete;
+
+private:
+    std::vector<T>& list_;
+};
+
+template <class T>
+void gather(std::vector<T*>& out) {
+    for (T* c : LiveList<T>::items())
+        if (drawable(*c)) out.push_back(c);
+}
+
 }  // namespace
 
 std::unique_ptr<RenderService> RenderService::desktop(SDL_Window* window, SDL_Renderer* renderer, int width, int height) {
@@ -117,14 +136,9 @@ void RenderService::updateRasterScale() {
 
 void RenderService::drawFrame() {
     updateRasterScale();
-    cameras_.clear();
-    for (Camera* c : LiveList<Camera>::items())
-        if (drawable(*c)) cameras_.push_back(c);
+    const Gathered<Camera*> cameras(cameras_);
+    gather(cameras_);
     insertionSort(cameras_, [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    canvases_.clear();
-    for (Canvas* c : LiveList<Canvas>::items())
-        if (drawable(*c)) canvases_.push_back(c);
-    insertionSort(canvases_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
     for (Camera* cam : cameras_)
         if (cam->targetTexture)
@@ -179,33 +193,33 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
     }
     const View view = camera.view(w, h, rasterScale);
 
-    struct Entry {
-        std::int32_t order;
-        float z;
-        std::size_t index;
-        Renderable* r;
-    };
-    static std::vector<Entry> entries;
-    entries.clear();
-    for (Renderable* r : LiveList<Renderable>::items())
-        if (drawable(*r) && (part == nullptr || part->shows(part->context, *r)))
-            entries.push_back({r->sortingOrder, r->transform().position().z, entries.size(), r});
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;
-        return a.index < b.index;
-    });
-    for (const Entry& e : entries) Runtime::invoke(*e.r, "render", [&] { e.r->draw(*device_, view); });
+    {
+        const Gathered<DrawEntry> entries(drawList_);
+        for (Renderable* r : LiveList<Renderable>::items())
+            if (drawable(*r) && (part == nullptr || part->shows(part->context, *r)))
+                drawList_.push_back({r->sortingOrder, r->transform().position().z, drawList_.size(), r});
+        std::sort(drawList_.begin(), drawList_.end(), [](const DrawEntry& a, const DrawEntry& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.z != b.z) return a.z > b.z;
+            return a.index < b.index;
+        });
+        for (const DrawEntry& e : drawList_)
+            Runtime::invoke(*e.renderable, "render", [&] { e.renderable->draw(*device_, view); });
+    }
     if (part) {
         device_->flush();
         return;
     }
 
+    const Gathered<Canvas*> canvases(cameraCanvases_);
+    for (Canvas* canvas : LiveList<Canvas>::items())
+        if (drawable(*canvas) && canvas->renderMode == CanvasMode::ScreenSpaceCamera &&
+            canvas->worldCamera.refersTo(&camera))
+            cameraCanvases_.push_back(canvas);
+    insertionSort(cameraCanvases_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const float saved = device_->rasterScale();
     device_->setRasterScale(rasterScale);
-    for (Canvas* canvas : canvases_)
-        if (canvas->renderMode == CanvasMode::ScreenSpaceCamera && canvas->worldCamera.refersTo(&camera))
-            canvas->draw(*device_, w, h);
+    for (Canvas* canvas : cameraCanvases_) canvas->draw(*device_, w, h);
     device_->setRasterScale(saved);
     device_->flush();
 }
@@ -220,6 +234,9 @@ void RenderService::fillScreen(Color color) {
 }
 
 void RenderService::drawOverlays(float w, float h) {
+    const Gathered<Canvas*> canvases(canvases_);
+    gather(canvases_);
+    insertionSort(canvases_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : canvases_) {
         // A camera canvas without its camera draws as an overlay.
         const bool overlay = canvas->renderMode == CanvasMode::ScreenSpaceOverlay || !canvas->worldCamera.alive() ||

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,8 +22,9 @@ class Texture;
 struct PicturePart;
 
 // Draws the scene every frame: the cameras in depth order (each with the world renderers and
-// the canvases bound to it), then the screen-overlay canvases. A headless service draws on a software surface only for frames that are asked for
-// (screenshots, explicit camera renders), so headless runs stay fast.
+// the canvases bound to it), then the screen-overlay canvases. A headless service draws on a
+// software surface only for frames that are asked for (screenshots, explicit camera renders, or
+// every frame when told to), so headless runs stay fast.
 class RenderService : public EngineService {
 public:
     // On a window's renderer; `logical` is the stage size in render units (letterboxed).
@@ -39,6 +41,8 @@ public:
 
     // Draws the whole frame now, into the screen picture.
     void drawFrame();
+    // Every frame drawn in its place in the frame, as a window's game draws them.
+    void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
     void renderCamera(Camera& camera);
     // One picture of a part of the camera's view into a render target.
     void renderCamera(Camera& camera, const Texture& target, const PicturePart& part);
@@ -77,9 +81,19 @@ private:
     long screenshotFrame_ = -1;
     bool screenshotWritten_ = false;
 
+    // Lists gathered from the live components where they are used and emptied before that use
+    // returns: a scene load between frames frees components, so no pointer to one is kept.
+    // They keep their capacity, so drawing allocates nothing in steady frames.
+    struct DrawEntry {
+        std::int32_t order;
+        float z;
+        std::size_t index;
+        Renderable* renderable;
+    };
     std::vector<Camera*> cameras_;
-    std::vector<Renderable*> renderables_;
     std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> cameraCanvases_;
+    std::vector<DrawEntry> drawList_;
 };
 
 }  // namespace crease

@@ -83,6 +83,15 @@ void UiInput::frameBegin(Runtime& runtime) {
     pointer(runtime);
     keys(runtime);
     highlight();
+    forget();
+}
+
+void UiInput::forget() {
+    // A scene load between frames frees the components these point at.
+    canvases_.clear();
+    hits_.clear();
+    controls_.clear();
+    menu_ = nullptr;
 }
 
 Vec2 UiInput::toPixel(Runtime& runtime, Vec2 window) const {
@@ -145,7 +154,9 @@ Button* UiInput::buttonAtPixel(Vec2 pixel) const {
 
 Button* UiInput::buttonAt(Runtime& runtime, Vec2 window) {
     collect(runtime);
-    return buttonAtPixel(toPixel(runtime, window));
+    Button* button = buttonAtPixel(toPixel(runtime, window));
+    forget();
+    return button;
 }
 
 bool UiInput::reachable(const Control& c) const {
@@ -293,6 +304,7 @@ std::vector<ScreenLabel> UiInput::labels(Runtime& runtime) {
             }
         });
     }
+    forget();
     return out;
 }
 

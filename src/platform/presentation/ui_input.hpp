@@ -54,6 +54,7 @@ private:
 
     void collect(Runtime& runtime);
     Button* buttonAtPixel(Vec2 pixel) const;
+    void forget();
     Vec2 toPixel(Runtime& runtime, Vec2 window) const;
     bool reachable(const Control& c) const;
     void pointer(Runtime& runtime);
