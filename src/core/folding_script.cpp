@@ -83,10 +83,13 @@ void FoldingScript::update() {
     if (in.pointerPressed()) {
         Vec2 p = in.pointerPosition();
         MouseStartPosition = {p.x, p.y, 0};
+        pressBeganHere_ = true;
     }
+    if (!in.pointerHeld()) pressBeganHere_ = false;
     if (foldInputBlocked()) return;
     int side = 0;
     if (in.pointerHeld()) {
+        if (!pressBeganHere_) return;
         if (pressLiftsSlime(in)) return;
         const Vec2 p = in.pointerPosition();
         const float dx = p.x - MouseStartPosition.x, dy = p.y - MouseStartPosition.y, d = actionDistance;

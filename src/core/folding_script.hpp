@@ -26,6 +26,8 @@ public:
     Ref<GameObject> Paper;  // "MaskImage" under the object tagged "PaperFX"
     Ref<Camera> cam;        // the camera on the object tagged "RenderTextureCamera"
     Vec3 MouseStartPosition;
+    // The held press began in this stage: one held through a reload has no start here.
+    bool pressBeganHere_ = false;
     float actionDistance = 100;
 
     // Starts a fold of this side if one may start now.

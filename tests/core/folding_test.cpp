@@ -175,6 +175,26 @@ TEST_F(Folding, DragsAndButtonsFoldUnlessTheStageForbidsIt) {
     }
 }
 
+TEST_F(Folding, APressHeldThroughAReloadDoesNotFoldTheNewStage) {
+    input->then([](Input& in) {
+        in.movePointer({900, 400});
+        in.pressPointer();
+    });
+    frames(1);
+    load("Fold");  // "r" while the pointer is down
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        ASSERT_TRUE(FoldingScript::CanUpdate) << "folded on its own at frame " << i;
+    }
+    input->then([](Input& in) { in.releasePointer(); });
+    frames(1);
+    input->then([](Input& in) { in.pressPointer(); });
+    frames(1);
+    input->then([](Input& in) { in.movePointer({700, 400}); });
+    frames(1);
+    EXPECT_FALSE(FoldingScript::CanUpdate) << "a press that begins in the stage folds it";
+}
+
 TEST_F(Folding, ADragThatLiftsTheSlimeWithAPickingMoleDoesNotFold) {
     runtime->instantiate(runtime->content().loadTemplate("templates/mechanisms/picking_mole.json"));
     GameObject& slime = object("Slime");
