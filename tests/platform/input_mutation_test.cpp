@@ -14,7 +14,7 @@
 #include "platform/errors.hpp"
 #include "platform/scripted_input_source.hpp"
 #include "support/game_process.hpp"
-#include "support/seeded_json_mutator.hpp"
+#include "support/json_mutator.hpp"
 
 namespace crease::test {
 namespace {
@@ -52,8 +52,8 @@ std::vector<Original> originals() {
     return out;
 }
 
-SeededJsonMutator mutator(std::uint32_t seed) {
-    return SeededJsonMutator(seed, {"Jump", "left", "Space", "nokey", "hover", "frames2", "", "drags", "events"});
+JsonMutator mutator(std::uint32_t seed) {
+    return JsonMutator(seed, {"Jump", "left", "Space", "nokey", "hover", "frames2", "", "drags", "events"});
 }
 
 class InputMutation : public ::testing::Test {
@@ -70,7 +70,7 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
         return file;
     }
-    static std::string describe(int index, std::uint32_t seed, const SeededJsonMutator::Mutant& m,
+    static std::string describe(int index, std::uint32_t seed, const JsonMutator::Mutation& m,
                                 const Original& o) {
         return "mutant " + std::to_string(index) + " (" + m.kind + ", seed " + std::to_string(seed) + ") of " +
                o.name + ": " + m.text.substr(0, 200);
@@ -84,11 +84,11 @@ protected:
 TEST_F(InputMutation, EveryMutantIsRefusedNamingItsFileOrPlays) {
     constexpr int kMutants = 1000;
     const std::vector<Original> scripts = originals();
-    SeededJsonMutator mutate = mutator(kSeed);
+    JsonMutator mutate = mutator(kSeed);
     std::map<std::string, std::pair<int, int>> outcomes;  // kind: played, refused
     for (int i = 0; i < kMutants; ++i) {
         const Original& o = scripts[static_cast<std::size_t>(i) % scripts.size()];
-        const SeededJsonMutator::Mutant m = mutate.mutate(o.script);
+        const JsonMutator::Mutation m = mutate.mutate(o.script.dump());
         const fs::path file = write(i, m.text);
         try {
             ScriptedInputSource source = ScriptedInputSource::load(file);
@@ -120,12 +120,12 @@ TEST_F(InputMutation, MutantsPlayInTheGameOrStopItNamingTheFile) {
     constexpr int kPlayed = 8, kRefused = 4;
     const std::uint32_t seed = kSeed + 1;
     const std::vector<Original> scripts = originals();
-    SeededJsonMutator mutate = mutator(seed);
+    JsonMutator mutate = mutator(seed);
     int played = 0, refused = 0;
     for (int i = 0; played < kPlayed || refused < kRefused; ++i) {
         ASSERT_LT(i, 1000) << "too few mutants of each outcome";
         const Original& o = scripts[static_cast<std::size_t>(i) % scripts.size()];
-        const SeededJsonMutator::Mutant m = mutate.mutate(o.script);
+        const JsonMutator::Mutation m = mutate.mutate(o.script.dump());
         const fs::path file = write(i, m.text);
         bool loads = true;
         try {

@@ -38,19 +38,32 @@ std::string nested(std::size_t depth, const std::string& open, const std::string
 
 }  // namespace
 
+JsonMutator::JsonMutator(std::uint32_t seed, std::vector<std::string> names)
+    : random_(seed), names_(std::move(names)) {
+    if (names_.empty()) names_.push_back("NoSuchThing");
+}
+
 std::size_t JsonMutator::pick(std::size_t count) {
     return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_);
 }
 
+const std::string& JsonMutator::name() { return names_[pick(names_.size())]; }
+
 JsonMutator::Mutation JsonMutator::mutate(const std::string& text) {
-    static const std::array<const char*, 12> kinds = {"truncate",  "wrongType",    "dropKey",      "hugeNumber",
-                                                      "infinity",  "deepArray",    "deepChildren", "manyEntries",
-                                                      "unknownName", "badReference", "badPath",    "renameKey"};
+    static const std::array<const char*, 14> kinds = {
+        "truncate",    "changeByte",   "wrongType",   "dropKey",      "renameKey", "plantKey",     "hugeNumber",
+        "infinity",    "deepArray",    "deepChildren", "manyEntries", "unknownName", "badReference", "badPath"};
     Mutation m;
     m.kind = kinds[pick(kinds.size())];
     if (m.kind == "truncate" || text.empty()) {
         m.kind = "truncate";
         m.text = text.substr(0, pick(text.size() + 1));
+        return m;
+    }
+    if (m.kind == "changeByte") {
+        static const char bytes[] = {'{', '}', '[', ']', ',', ':', '"', '\\', '0', '-', 'e', '\0', '\xff'};
+        m.text = text;
+        m.text[pick(m.text.size())] = bytes[pick(sizeof bytes)];
         return m;
     }
     Json doc = Json::parse(text);
@@ -72,9 +85,12 @@ JsonMutator::Mutation JsonMutator::mutate(const std::string& text) {
 
     if (m.kind == "wrongType") {
         at = pickWhere(anyValue);
-        const std::array<Json, 7> values = {Json("text"), Json(7), Json(-2.5), Json(true), Json(nullptr),
-                                            Json::array({1, "x"}), Json::object({{"k", 1}})};
+        const std::array<Json, 8> values = {Json("text"), Json(name()), Json(7), Json(-2.5), Json(true), Json(nullptr),
+                                            Json::array({1, "x"}), Json::object({{name(), 1}})};
         doc.at(at) = values[pick(values.size())];
+    } else if (m.kind == "plantKey") {
+        at = pickWhere(isObject);
+        if (Json& o = doc.at(at); o.is_object()) o[name()] = 1;
     } else if (m.kind == "dropKey" || m.kind == "renameKey") {
         at = pickWhere(isObject);
         Json& o = doc.at(at);
@@ -89,16 +105,19 @@ JsonMutator::Mutation JsonMutator::mutate(const std::string& text) {
         }
     } else if (m.kind == "hugeNumber") {
         at = pickWhere(isNumber);
-        static const std::array<const char*, 10> numbers = {"1e20", "-1e20", "1e39", "-3.5e38", "1e308", "9223372036854775807",
-                                                           "18446744073709551615", "-2147483649", "2147483648", "0"};
+        static const std::array<const char*, 16> numbers = {
+            "1e20", "-1e20", "1e39", "-3.5e38", "1e308", "-1e308", "5e-324", "9223372036854775807", "-9223372036854775808",
+            "18446744073709551615", "-2147483649", "2147483648", "4294967296", "50000000", "-1", "0"};
         splice = numbers[pick(numbers.size())];
     } else if (m.kind == "infinity") {
         at = pickWhere(isNumber);
         static const std::array<const char*, 3> numbers = {"1e999", "-1e999", "NaN"};
         splice = numbers[pick(numbers.size())];
     } else if (m.kind == "deepArray") {
+        // Shallow enough to pass some readers' limits, and far past every limit.
+        static const std::array<std::size_t, 5> depths = {2, 20, 1000, 100000, 1000000};
         at = pickWhere(anyValue);
-        splice = nested(1000000, "[", "]", "1");
+        splice = nested(depths[pick(depths.size())], "[", "]", "1");
     } else if (m.kind == "deepChildren") {
         at = pickWhere(isObject);
         splice = nested(100000, R"({"name": "n", "children": [)", "]}", "");
@@ -106,12 +125,13 @@ JsonMutator::Mutation JsonMutator::mutate(const std::string& text) {
         at = pickWhere(isArray);
         Json& a = doc.at(at);
         if (a.is_array() && !a.empty()) {
+            static const std::array<int, 3> copies = {10, 1000, 5000};
             const Json item = a[pick(a.size())];
-            for (int i = 0; i < 5000; ++i) a.push_back(item);
+            for (int i = copies[pick(copies.size())]; i > 0; --i) a.push_back(item);
         }
     } else if (m.kind == "unknownName") {
         at = pickWhere(isString);
-        doc.at(at) = "NoSuchThing";
+        doc.at(at) = name();
     } else if (m.kind == "badReference") {
         at = pickWhere(isString);
         static const std::array<const char*, 4> refs = {"/Nowhere/Missing", "../../../..", "", "."};

@@ -2,6 +2,5 @@ target_sources(crease_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/game_process.cpp
     ${CMAKE_CURRENT_LIST_DIR}/json_mutator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/probe.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/seeded_json_mutator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/spawned_game.cpp
 )
