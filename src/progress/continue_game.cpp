@@ -39,7 +39,7 @@ int ContinueGame::stageToPlay() const {
         for (std::size_t c = 0; c < chapterStarts.size(); ++c)
             if (chapterStarts[c] <= stage) needs = chapterStars[c];
         if (total < needs) return -1;
-        if (StarSystem::StagesStars[static_cast<std::size_t>(stage)] == 0) return stage;
+        if (StarSystem::StagesStars[stage] == 0) return stage;
     }
     return -1;
 }
