@@ -248,8 +248,8 @@ TEST_F(Screens, ChapterEndsOnItsCompleteScreenThenTheSelection) {
         const char* notice;
         const char* absent;
     };
-    for (const Case& c : {Case{2, "Chapter 2 unlocked", "Chapter 2 opens at 10 stars"},
-                          Case{1, "Chapter 2 opens at 10 stars", "Chapter 2 unlocked"}}) {
+    for (const Case& c : {Case{2, "Chapter 2 unlocked", "Chapter 2 opens at 16 stars"},
+                          Case{1, "Chapter 2 opens at 16 stars", "Chapter 2 unlocked"}}) {
         for (int stage = 1; stage <= 8; ++stage)
             StarSystem::StagesStars[static_cast<std::size_t>(stage)] =
                 static_cast<std::uint8_t>(c.starsEach);
