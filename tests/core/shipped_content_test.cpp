@@ -120,6 +120,11 @@ TEST(ShippedContent, StageScenesAreWhatTheirLayoutsGenerate) {
             << shipped << " differs from its layout: run python3 tools/stagegen.py";
         ++compared;
     }
+    for (const std::string& name : buildListScenes()) {
+        if (isStage(name)) {
+            EXPECT_TRUE(fs::exists(out / (name + ".json"))) << name << " has no layout";
+        }
+    }
     fs::remove_all(out);
     EXPECT_GT(compared, 0);
 }
