@@ -10,7 +10,7 @@ FUZZ_CORPUS := tests/progress/fuzz/corpus
 # randomisation (where the machine allows it) the same seed gives the same run.
 FUZZ_SAME_ADDRESSES := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 
-.PHONY: play test setup build build-asan fuzz fuzz-corpus bench
+.PHONY: play test setup build build-asan fuzz fuzz-corpus bench format check-format tidy
 
 setup:
 	tools/setup-debian.sh
@@ -54,6 +54,18 @@ bench: build
 play: build
 	./build/crease $(ARGS)
 
+# The layout of the C++ sources follows .clang-format; `make format` applies it.
+check-format: setup
+	tools/check-format.sh
+
+format: setup
+	tools/check-format.sh --fix
+
+# The checks of .clang-tidy over the game's sources (a few minutes; not part of `make test`).
+tidy: build
+	run-clang-tidy-14 -p build -j $(JOBS) -quiet "$(CURDIR)/src/"
+
 test: build build-asan fuzz
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	tools/check-format.sh

@@ -6,7 +6,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
     libbox2d-dev libopenal-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format clang-tidy
     fonts-comic-neue
     xvfb xauth
 )

@@ -18,8 +18,9 @@ a result screen that loads that scene instead of the next one by build index.
 A chapter file's CHAPTER (number, title) also gives the chapter-complete scene
 Chapter<N>Complete, which its last stage's result screen leads to: the chapter's stars and
 whether the next chapter is open (its requirement is the one on the selection screen's card).
-Run: python3 tools/stagegen.py
+Run: python3 tools/stagegen.py [--out FOLDER]   (FOLDER defaults to assets/scenes)
 """
+import argparse
 import importlib.util
 import json
 import pathlib
@@ -162,6 +163,11 @@ def chapter_complete(chapter, first, last):
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Writes the stage scenes from their layouts.")
+    parser.add_argument("--out", type=pathlib.Path, default=ROOT / "assets" / "scenes",
+                        help="folder to write the scenes into (the tests compare a fresh copy with the shipped one)")
+    folder = parser.parse_args().out
+    folder.mkdir(parents=True, exist_ok=True)
     build = [s["name"] for s in json.loads((ROOT / "assets" / "build.json").read_text())["scenes"]]
     for source in sorted((ROOT / "tools" / "stages").glob("*.py")):
         found = importlib.util.spec_from_file_location(source.stem, source)
@@ -171,14 +177,14 @@ def main():
         for i, layout in enumerate(module.STAGES):
             if chapter and i == len(module.STAGES) - 1:
                 layout = dict(layout, next=f"Chapter{chapter['number']}Complete")
-            out = ROOT / "assets" / "scenes" / f"{layout['name']}.json"
+            out = folder / f"{layout['name']}.json"
             out.write_text(json.dumps(scene(layout), indent=1) + "\n")
-            print(out.relative_to(ROOT))
+            print(out)
         if chapter:
             first, last = build.index(module.STAGES[0]["name"]), build.index(module.STAGES[-1]["name"])
-            out = ROOT / "assets" / "scenes" / f"Chapter{chapter['number']}Complete.json"
+            out = folder / f"Chapter{chapter['number']}Complete.json"
             out.write_text(json.dumps(chapter_complete(chapter, first, last), indent=1) + "\n")
-            print(out.relative_to(ROOT))
+            print(out)
 
 
 if __name__ == "__main__":

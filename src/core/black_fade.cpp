@@ -79,7 +79,9 @@ Sequence BlackFade::FadeOut() {
     }
     alpha = 1;
     show();
-    co_await waitSeconds(0.1f);
+    // A moment of full black, so that the next scene comes in from black rather than as a cut.
+    constexpr float kHoldBlackSeconds = 0.1f;
+    co_await waitSeconds(kHoldBlackSeconds);
     LoadScene();
 }
 

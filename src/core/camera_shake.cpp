@@ -44,12 +44,18 @@ void CameraShake::ShakeCamera(float amount) {
 }
 
 Sequence CameraShake::shake() {
+    // Trauma decays by a factor each step and so never reaches zero; below this the offset is
+    // under a pixel and the shake ends.
+    constexpr float kStillTrauma = 0.01f;
+    // The furthest the camera moves from its rest, in world units, at full trauma.
+    constexpr float kMaxOffset = 1.5f;
     isRunning = true;
-    while (Trauma > 0.01f) {
+    while (Trauma > kStillTrauma) {
         shakeAmount = Trauma * Trauma * Trauma;
         Trauma *= _speedTime;
         Vec3 r = Random::insideUnitSphere();
-        Vec3 target{InitialPos.x + shakeAmount * r.x * 1.5f, InitialPos.y + shakeAmount * r.y * 1.5f, InitialPos.z};
+        Vec3 target{InitialPos.x + shakeAmount * r.x * kMaxOffset, InitialPos.y + shakeAmount * r.y * kMaxOffset,
+                    InitialPos.z};
         if (smooth) {
             Vec3 p = transform().position();
             float k = std::clamp(runtime().clock().deltaTime() * smoothAmount, 0.0f, 1.0f);

@@ -29,7 +29,9 @@ const bool initialState = ProcessState::add([] {
 // Folding by pointer or swipe is refused after victory, while paused and once the
 // launcher's hold timer has claimed the pointer.
 bool foldInputBlocked() {
-    return GoalScript::cleared || TimeManager::paused || !(SlimeLaunch::slimeTime < 0.15f);
+    // A press held longer than this is an aim of the launcher, no longer the start of a swipe.
+    constexpr float kLaunchHoldSeconds = 0.15f;
+    return GoalScript::cleared || TimeManager::paused || !(SlimeLaunch::slimeTime < kLaunchHoldSeconds);
 }
 
 // A press that lifts the slime with a picking mole moves the slime, not the sheet.

@@ -22,6 +22,17 @@ namespace {
 
 constexpr int kStrips = 8;  // per half of the flap; strip edges on whole pixels at 1280 x 720
 constexpr float kPi = 3.14159265358979f;
+// The flap's shadow reaches a little past the flap's own shadow line, so it never ends in a hard edge.
+constexpr float kShadowOverreach = 0.15f;
+// The shadow's darkness at the crease with the flap upright.
+constexpr float kShadowAlpha = 0.35f;
+// How much wider the flap's lifted edge looks than the crease, with the flap upright.
+constexpr float kLiftWidening = 0.12f;
+// The flap's brightness upright, edge-on to the light, and what it gains lying flat (to full).
+constexpr float kUprightBrightness = 0.72f;
+constexpr float kFlatBrightnessGain = 0.28f;
+// The paper veil's strength over the half in the air, with the flap upright.
+constexpr float kVeilAlpha = 0.45f;
 
 SDL_Color shade(float brightness, float alpha) {
     const auto v = static_cast<Uint8>(std::clamp(brightness, 0.0f, 1.0f) * 255.0f);
@@ -174,11 +185,11 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
     }
     // The flap's shadow on the half below it, darkest at the crease.
     if (c < 0) {
-        const float reach = halfAlong * std::min(1.0f, -c + 0.15f);
+        const float reach = halfAlong * std::min(1.0f, -c + kShadowOverreach);
         const Vec2 p[4] = {point(0, -halfAcross), point(-reach, -halfAcross), point(-reach, halfAcross),
                            point(0, halfAcross)};
         const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        const SDL_Color dark = shade(0, 0.35f * sn * color.a), clear = shade(0, 0);
+        const SDL_Color dark = shade(0, kShadowAlpha * sn * color.a), clear = shade(0, 0);
         quad(device.white(), p, uv, {dark, clear, clear, dark});
     }
     // The flap turns about the crease, in strips so that its perspective stays smooth: the edge
@@ -187,8 +198,8 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
     // crease turns with the rest of it. Past the upright the back shows, where each point of
     // the landed pieces sits at -u, so that they keep their orientation.
     const bool back = c < 0;
-    const float lift = 0.12f * sn;
-    const float light = 0.72f + 0.28f * std::fabs(c);
+    const float lift = kLiftWidening * sn;
+    const float light = kUprightBrightness + kFlatBrightnessGain * std::fabs(c);
     auto flap = [&](const Texture* pieces, float from, float to, int strips, SDL_Color col) {
         vertices_.clear();
         indices_.clear();
@@ -206,7 +217,7 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
         else device.triangles(device.white(), vertices_.data(), count, indices_.data(), indexCount);
     };
     // A veil of paper shows the half in the air; it is clear where the flap lies flat.
-    if (const float veil = 0.45f * sn * paperColor.a * color.a; veil > 0)
+    if (const float veil = kVeilAlpha * sn * paperColor.a * color.a; veil > 0)
         flap(nullptr, 0, halfAlong, kStrips,
              toSdl({paperColor.r * light, paperColor.g * light, paperColor.b * light, veil}));
     if (const TexturePtr& pieces = back ? flapBack : flapFront)

@@ -20,7 +20,9 @@ void SlimePlayerBehaviour::describe(TypeBuilder<SlimePlayerBehaviour>& t) {
 }
 
 void SlimePlayerBehaviour::DeadState(Vec3 hitPosition) {
-    CameraShake::cam->ShakeCamera(0.7f);
+    // A death shakes hard, but short of full trauma so the stage stays readable.
+    constexpr float kDeathShake = 0.7f;
+    CameraShake::cam->ShakeCamera(kDeathShake);
     FoldingScript::CanUpdate = false;
     Face->setEnabled(false);
     Slime->setEnabled(false);
@@ -35,7 +37,9 @@ void SlimePlayerBehaviour::DeadState(Vec3 hitPosition) {
 }
 
 Sequence SlimePlayerBehaviour::deathSequence() {
-    co_await waitSeconds(0.2f);
+    // Long enough to see the dead face and the hit before the fade takes the stage away.
+    constexpr float kDeadFaceSeconds = 0.2f;
+    co_await waitSeconds(kDeadFaceSeconds);
     BlackFade::BlockFade();
 }
 

@@ -17,7 +17,9 @@ void StarPickUps::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player") || gameObject().pendingDestroy() || GoalScript::cleared) return;
     ++StarSystem::starPicked;
     GameObject& sound = runtime().instantiate(sfx, &gameObject());
-    sound.requireComponent<AudioSource>().pitch = 1 + 0.2f * static_cast<float>(StarSystem::starPicked);
+    // Each star of the stage chimes higher than the one before, so the third sounds like a finish.
+    constexpr float kPitchStepPerStar = 0.2f;
+    sound.requireComponent<AudioSource>().pitch = 1 + kPitchStepPerStar * static_cast<float>(StarSystem::starPicked);
     sound.setParent(nullptr, true);
     gameObject().destroy();
 }

@@ -31,7 +31,9 @@ void MolePick::update() {
 
 void MolePick::MoveTowardsPoint(Vec3 point, float rate) {
     Rigidbody2D& body = *player;
-    body.setGravityScale(0.11f);
+    // Held, the slime keeps a little of its weight, so it hangs from the pointer rather than floating.
+    constexpr float kHeldGravityScale = 0.11f;
+    body.setGravityScale(kHeldGravityScale);
     body.setVelocity({0, 0});
     const float f = std::clamp(runtime().clock().deltaTime() * rate, 0.0f, 1.0f);
     const Vec2 at = body.position();

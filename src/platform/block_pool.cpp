@@ -42,7 +42,9 @@ void BlockPool::grow(std::size_t c) {
     // Blocks are handed out in address order, so things made one after another sit together.
     slabs_.push_back(std::make_unique<std::byte[]>(size * kPerSlab));
     std::byte* slab = slabs_.back().get();
-    for (std::size_t i = kPerSlab; i-- > 0;) give(slab + i * size, size);
+    // Straight onto the class's free list: the slab's blocks never go back to the heap.
+    Free*& head = free_[c];
+    for (std::size_t i = kPerSlab; i-- > 0;) head = ::new (slab + i * size) Free{head};
 }
 
 }  // namespace crease

@@ -1,5 +1,8 @@
 #include "progress/continue_game.hpp"
 
+#include <string>
+#include <string_view>
+
 #include "core/stage_manager.hpp"
 #include "core/star_system.hpp"
 #include "platform/registry.hpp"
@@ -21,9 +24,11 @@ void ContinueGame::describe(TypeBuilder<ContinueGame>& t) {
             if (c.chapterStarts.size() != c.chapterStars.size())
                 throw std::invalid_argument(
                     "chapterStarts and chapterStars need one entry per chapter");
-            if (c.firstStage < 1 || c.lastStage < c.firstStage || c.lastStage >= 512)
-                throw std::invalid_argument(
-                    "firstStage and lastStage must be build indices 1 to 511, in order");
+            // Index 0 is the main menu; the saved stars end where the stage range must.
+            constexpr int kStages = static_cast<int>(decltype(StarSystem::StagesStars)::size());
+            if (c.firstStage < 1 || c.lastStage < c.firstStage || c.lastStage >= kStages)
+                throw std::invalid_argument("firstStage and lastStage must be build indices 1 to " +
+                                            std::to_string(kStages - 1) + ", in order");
         });
 }
 
@@ -34,7 +39,7 @@ int ContinueGame::stageToPlay() const {
         for (std::size_t c = 0; c < chapterStarts.size(); ++c)
             if (chapterStarts[c] <= stage) needs = chapterStars[c];
         if (total < needs) return -1;
-        if (StarSystem::StagesStars[static_cast<std::size_t>(stage)] == 0) return stage;
+        if (StarSystem::StagesStars[stage] == 0) return stage;
     }
     return -1;
 }
@@ -54,7 +59,9 @@ void ContinueGame::start() {
     const BuildList::Entry* entry = stage < 0 ? nullptr : runtime().buildList().at(stage);
     std::string name = entry ? entry->name : std::string();
     // "Stage1-3" reads "Stage 1-3".
-    if (name.starts_with("Stage") && name.size() > 5 && name[5] != ' ') name.insert(5, " ");
+    constexpr std::string_view kStage = "Stage";
+    if (name.starts_with(kStage) && name.size() > kStage.size() && name[kStage.size()] != ' ')
+        name.insert(kStage.size(), " ");
     label->setText(entry ? name : "Every open stage cleared");
 }
 

@@ -573,6 +573,8 @@ private:
             }
             if (length < 0) fail(lengthAt, "negative array length " + std::to_string(length));
             const std::size_t size = primitiveSize(v.type);
+            // primitiveCode(..., true) has refused the element types of no fixed size.
+            // NOLINTNEXTLINE(clang-analyzer-core.DivideZero)
             if (static_cast<std::size_t>(length) > left() / size)
                 fail(lengthAt, "array of " + std::to_string(length) + " elements of " +
                                    primitiveTypeName(v.type) + " is longer than the " +

@@ -11,7 +11,7 @@
 namespace crease {
 
 // Save files are below a kilobyte; anything far larger is not one and is not read into memory.
-inline constexpr std::size_t kMaxSaveFileBytes = 64 * 1024;
+inline constexpr std::size_t kMaxSaveFileBytes = std::size_t{64} * 1024;
 
 // The whole file, or nothing when no file exists at `path`. Throws std::runtime_error when it
 // exists but cannot be read (std::system_error where the system gives a reason), and

@@ -14,8 +14,9 @@ void StageSelectionPanel::Load() { StageManager::LoadScene(level + OffsetStage);
 void StageSelectionPanel::start() {
     TitleText->setText(LevelTitle);
     const int best = StarSystem::StagesStars[static_cast<long long>(level) + OffsetStage];
-    // Always three marks, whatever the scene gave.
-    for (std::size_t i = 0; i < 3; ++i) {
+    // Always one mark per star a stage holds, whatever the scene gave.
+    constexpr std::size_t kStarMarks = 3;
+    for (std::size_t i = 0; i < kStarMarks; ++i) {
         if (i >= stars.size())
             throw IndexOutOfRange("no star mark " + std::to_string(i) + " (there are " +
                                   std::to_string(stars.size()) + ")");

@@ -10,8 +10,9 @@ namespace crease {
 void StarLevelCounter::ChangeTextNumber() {
     std::int64_t sum = 0;
     for (std::int64_t i = startStage; i <= endStage; ++i) sum += StarSystem::StagesStars[i];
+    constexpr std::int64_t kStarsPerStage = 3;
     // 64 bits: a reversed range from a scene must not overflow the possible count.
-    const std::int64_t possible = 3 * (std::int64_t{endStage} - startStage + 1);
+    const std::int64_t possible = kStarsPerStage * (std::int64_t{endStage} - startStage + 1);
     text->setText(std::to_string(sum) + "/" + std::to_string(possible));
 }
 

@@ -141,12 +141,12 @@ SDL_Texture* RenderDevice::white() {
 SDL_Texture* RenderDevice::softDot() {
     if (dot_ == nullptr) {
         constexpr int n = 32;
-        std::vector<Uint32> px(n * n);
+        std::vector<Uint32> px(std::size_t{n} * n);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
                 float a = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 2.5f, 0.0f, 1.0f);
-                px[static_cast<std::size_t>(y * n + x)] = (static_cast<Uint32>(a * 255) << 24) | 0xFFFFFFu;
+                px[static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)] = (static_cast<Uint32>(a * 255) << 24) | 0xFFFFFFu;
             }
         dot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, n, n);
         SDL_UpdateTexture(dot_, nullptr, px.data(), n * 4);
