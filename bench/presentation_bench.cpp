@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "bench/allocation_counter.hpp"
-#include "platform/presentation/camera.hpp"
-#include "platform/presentation/canvas.hpp"
-#include "platform/presentation/font.hpp"
-#include "platform/presentation/polyline_stroke.hpp"
-#include "platform/presentation/presentation.hpp"
-#include "platform/presentation/rect_transform.hpp"
-#include "platform/presentation/render_service.hpp"
-#include "platform/presentation/sprite_renderer.hpp"
-#include "platform/presentation/sprite_shape_controller.hpp"
-#include "platform/presentation/text.hpp"
-#include "platform/runtime.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/text/font.hpp"
+#include "platform/render/polyline_stroke.hpp"
+#include "platform/backends/presentation.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/render/sprite_shape_controller.hpp"
+#include "platform/text/text.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "bench/allocation_counter.hpp"
 #include "core/folding_script.hpp"
-#include "platform/asset_cache.hpp"
-#include "platform/build_list.hpp"
+#include "platform/content/asset_cache.hpp"
+#include "platform/content/build_list.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/presentation/presentation.hpp"
-#include "platform/presentation/render_service.hpp"
-#include "platform/runtime.hpp"
+#include "platform/backends/presentation.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 namespace {

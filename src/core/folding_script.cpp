@@ -4,32 +4,22 @@
 #include "core/ground_folding_counter.hpp"
 #include "core/paper_fold_image.hpp"
 #include "core/time_manager.hpp"
-#include "mechanisms/slime_launch.hpp"
-#include "platform/clock.hpp"
-#include "platform/errors.hpp"
-#include "platform/presentation/animator.hpp"
-#include "platform/presentation/camera.hpp"
-#include "platform/process_state.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
-#include "platform/transform.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
+#include "platform/objects/transform.hpp"
 
 namespace crease {
 
-bool FoldingScript::CanUpdate;
-bool FoldingScript::isFolding;
-
 namespace {
-
-const bool initialState = ProcessState::add([] {
-    FoldingScript::CanUpdate = true;
-    FoldingScript::isFolding = false;
-});
 
 // Folding by pointer or swipe is refused after victory, while paused and once the
 // launcher's hold timer has claimed the pointer.
 bool foldInputBlocked() {
-    return GoalScript::cleared || TimeManager::paused || !(SlimeLaunch::slimeTime < 0.15f);
+    return GoalScript::cleared || TimeManager::paused || !(SlimeLaunchState::slimeTime < 0.15f);
 }
 
 // A press that lifts the slime with a picking mole moves the slime, not the sheet.

@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "core/swipe_detector.hpp"
-#include "platform/component.hpp"
-#include "platform/game_object.hpp"
-#include "platform/math_types.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/base/math_types.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 
@@ -16,12 +17,8 @@ class Camera;
 // folded half is mirrored onto the other half while the paper animation plays over the frozen
 // game. Fold side: 1 the right half onto the left, -1 the left onto the right, 2 the upper
 // onto the lower, -2 the lower onto the upper.
-class FoldingScript : public Component {
+class FoldingScript : public Component, public FoldingScriptState {
 public:
-    // A fold may start now.
-    static bool CanUpdate;
-    // A fold animation is running.
-    static bool isFolding;
 
     Ref<GameObject> Paper;  // "MaskImage" under the object tagged "PaperFX"
     Ref<Camera> cam;        // the camera on the object tagged "RenderTextureCamera"

@@ -1,6 +1,6 @@
 #include "core/swipe_button.hpp"
 
-#include "platform/registry.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

@@ -1,9 +1,9 @@
 #include "core/swipe_drawer.hpp"
 
-#include "platform/game_object.hpp"
-#include "platform/presentation/camera.hpp"
-#include "platform/presentation/line_renderer.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/swipe_detector.hpp"
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

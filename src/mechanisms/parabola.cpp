@@ -6,14 +6,14 @@
 #include <string>
 
 #include "mechanisms/slime_launch.hpp"
-#include "platform/clock.hpp"
-#include "platform/errors.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/base/errors.hpp"
 #include "platform/physics/circle_collider.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/presentation/line_renderer.hpp"
-#include "platform/registry.hpp"
-#include "platform/transform.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/transform.hpp"
 
 namespace crease {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/star_system.hpp"
-#include "platform/errors.hpp"
+#include "platform/base/errors.hpp"
 #include "progress/save_test_folder.hpp"
 
 namespace crease::test {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.hpp"
+#include "platform/objects/game_object.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/circle_collider.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/process_state.hpp"
-#include "platform/runtime.hpp"
+#include "platform/base/process_state.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease::test {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "physics/physics_fixture.hpp"
-#include "platform/log.hpp"
+#include "platform/base/log.hpp"
 #include "platform/physics/edge_collider.hpp"
 #include "platform/physics/platform_effector.hpp"
 #include "platform/physics/polygon_collider.hpp"

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/process_state.hpp"
-#include "platform/runtime.hpp"
-#include "platform/sdl_input_source.hpp"
+#include "platform/base/process_state.hpp"
+#include "platform/objects/runtime.hpp"
+#include "platform/backends/sdl_input_source.hpp"
 
 namespace crease::test {
 namespace {

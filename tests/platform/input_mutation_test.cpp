@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.hpp"
-#include "platform/scripted_input_source.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/backends/scripted_input_source.hpp"
 #include "support/game_process.hpp"
 #include "support/seeded_json_mutator.hpp"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include "platform/clock.hpp"
-#include "platform/errors.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/base/errors.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace crease::test {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/clock.hpp"
-#include "platform/transform.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/objects/transform.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace crease::test {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/errors.hpp"
-#include "platform/scripted_input_source.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/backends/scripted_input_source.hpp"
 
 namespace crease {
 namespace {

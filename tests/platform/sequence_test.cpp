@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace crease::test {

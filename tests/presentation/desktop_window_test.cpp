@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/physics/physics_world.hpp"
-#include "platform/presentation/application.hpp"
-#include "platform/presentation/presentation.hpp"
-#include "platform/presentation/render_service.hpp"
-#include "platform/process_state.hpp"
-#include "platform/runtime.hpp"
-#include "platform/sdl_input_source.hpp"
+#include "platform/backends/application.hpp"
+#include "platform/backends/presentation.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/base/process_state.hpp"
+#include "platform/objects/runtime.hpp"
+#include "platform/backends/sdl_input_source.hpp"
 
 namespace crease::test {
 namespace {

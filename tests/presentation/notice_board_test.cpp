@@ -1,14 +1,14 @@
 // Notices to the player: over the scene, across scene loads, gone after a few real seconds.
 #include <gtest/gtest.h>
 
-#include "platform/clock.hpp"
-#include "platform/presentation/canvas.hpp"
-#include "platform/presentation/image.hpp"
-#include "platform/presentation/notice_board.hpp"
-#include "platform/presentation/presentation.hpp"
-#include "platform/presentation/rect_transform.hpp"
-#include "platform/presentation/render_service.hpp"
-#include "platform/presentation/text.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/notice_board.hpp"
+#include "platform/backends/presentation.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/text/text.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace crease::test {

@@ -2,19 +2,19 @@
 
 #include <cmath>
 
-#include "platform/clock.hpp"
-#include "platform/presentation/animator.hpp"
-#include "platform/presentation/audio_service.hpp"
-#include "platform/presentation/audio_source.hpp"
-#include "platform/presentation/button.hpp"
-#include "platform/presentation/camera.hpp"
-#include "platform/presentation/canvas.hpp"
-#include "platform/presentation/image.hpp"
-#include "platform/presentation/presentation.hpp"
-#include "platform/presentation/rect_transform.hpp"
-#include "platform/presentation/render_service.hpp"
-#include "platform/presentation/rich_text_label.hpp"
-#include "platform/presentation/sprite_renderer.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/audio/audio_service.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/backends/presentation.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/text/rich_text_label.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace crease::test {

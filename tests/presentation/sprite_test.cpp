@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "platform/asset_cache.hpp"
-#include "platform/presentation/sprite.hpp"
+#include "platform/content/asset_cache.hpp"
+#include "platform/render/sprite.hpp"
 
 namespace crease::test {
 namespace {

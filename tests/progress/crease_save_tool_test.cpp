@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "progress/save_records.hpp"
+#include "state/save_records.hpp"
 #include "progress/save_samples.hpp"
 #include "progress/save_test_folder.hpp"
 

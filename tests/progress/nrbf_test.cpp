@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "progress/fuzz/save_input_check.hpp"
-#include "progress/nrbf.hpp"
-#include "progress/save_records.hpp"
+#include "state/nrbf.hpp"
+#include "state/save_records.hpp"
 #include "progress/save_samples.hpp"
 
 namespace crease::test {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "progress/nrbf.hpp"
-#include "progress/save_file.hpp"
+#include "state/nrbf.hpp"
+#include "state/save_file.hpp"
 #include "progress/save_test_folder.hpp"
 
 namespace crease::test {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "progress/save_records.hpp"
+#include "state/save_records.hpp"
 #include "support/game_process.hpp"
 
 namespace crease::test {

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "progress/save_records.hpp"
+#include "state/save_records.hpp"
 #include "support/game_process.hpp"
 #include "support/spawned_game.hpp"
 

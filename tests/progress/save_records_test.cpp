@@ -2,7 +2,7 @@
 // back, also when another writer laid them out.
 #include <gtest/gtest.h>
 
-#include "progress/save_records.hpp"
+#include "state/save_records.hpp"
 #include "progress/save_samples.hpp"
 
 namespace crease::test {

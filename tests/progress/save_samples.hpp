@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progress/save_records.hpp"
+#include "state/save_records.hpp"
 #include "progress/stream_bytes.hpp"
 
 namespace crease::test {

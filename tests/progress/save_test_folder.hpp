@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_folder.hpp"
-#include "platform/process_state.hpp"
+#include "platform/content/data_folder.hpp"
+#include "platform/base/process_state.hpp"
 
 namespace crease::test {
 

@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/data_folder.hpp"
+#include "platform/content/data_folder.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/presentation/presentation.hpp"
-#include "platform/presentation/ui_input.hpp"
+#include "platform/backends/presentation.hpp"
+#include "platform/ui/ui_input.hpp"
 #include "support/manual_input.hpp"
 #include "support/runtime_fixture.hpp"
 

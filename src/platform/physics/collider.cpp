@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/content_file.hpp"
-#include "platform/game_object.hpp"
+#include "platform/content/content_file.hpp"
+#include "platform/objects/game_object.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"

@@ -10,18 +10,18 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/clock.hpp"
-#include "platform/content_file.hpp"
-#include "platform/errors.hpp"
-#include "platform/field_codec.hpp"
-#include "platform/game_object.hpp"
-#include "platform/log.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/content/content_file.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/content/field_codec.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/base/log.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/platform_effector.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/physics/surface_effector.hpp"
-#include "platform/runtime.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 namespace {

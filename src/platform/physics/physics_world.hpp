@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine_service.hpp"
-#include "platform/math_types.hpp"
+#include "platform/objects/engine_service.hpp"
+#include "platform/base/math_types.hpp"
 #include "platform/physics/layer_mask.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

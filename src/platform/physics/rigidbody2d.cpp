@@ -5,8 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/content_file.hpp"
-#include "platform/game_object.hpp"
+#include "platform/content/content_file.hpp"
+#include "platform/objects/game_object.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace crease {

@@ -1,4 +1,4 @@
-target_sources(crease_game PRIVATE
+target_sources(crease_physics PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/box_collider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/circle_collider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/collider.cpp

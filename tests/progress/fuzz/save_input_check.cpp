@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "progress/nrbf.hpp"
-#include "progress/save_json.hpp"
-#include "progress/save_records.hpp"
+#include "state/nrbf.hpp"
+#include "state/save_json.hpp"
+#include "state/save_records.hpp"
 
 namespace crease::test {
 namespace {

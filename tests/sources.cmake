@@ -1,0 +1,7 @@
+include(${CMAKE_CURRENT_LIST_DIR}/support/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/platform/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/core/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/physics/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/presentation/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/progress/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/mechanisms/sources.cmake)
