@@ -4,7 +4,7 @@
 
 #include "core/star_system.hpp"
 #include "platform/base/errors.hpp"
-#include "progress/save_test_folder.hpp"
+#include "state/save_test_folder.hpp"
 
 namespace crease::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "progress/chapter_watched.hpp"
 #include "progress/first_look_story.hpp"
 #include "state/save_manager.hpp"
-#include "progress/save_test_folder.hpp"
+#include "state/save_test_folder.hpp"
 #include "progress/stage_selection_panel.hpp"
 #include "progress/star_level_counter.hpp"
 #include "progress/stars_analytics.hpp"

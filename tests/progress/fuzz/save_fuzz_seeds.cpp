@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "progress/save_samples.hpp"
+#include "state/save_samples.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -17,7 +17,7 @@ target_link_libraries(crease-save-fuzz PRIVATE nlohmann_json::nlohmann_json)
 
 add_executable(crease-save-fuzz-seeds
     ${CREASE_SAVE_FORMAT_SOURCES}
-    ${CMAKE_SOURCE_DIR}/tests/progress/save_samples.cpp
+    ${CMAKE_SOURCE_DIR}/tests/state/save_samples.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_fuzz_seeds.cpp)
 target_include_directories(crease-save-fuzz-seeds PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
 target_compile_options(crease-save-fuzz-seeds PRIVATE ${CREASE_WARNINGS})

@@ -5,7 +5,7 @@
 #include "progress/fuzz/save_input_check.hpp"
 #include "state/nrbf.hpp"
 #include "state/save_records.hpp"
-#include "progress/save_samples.hpp"
+#include "state/save_samples.hpp"
 
 namespace crease::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "physics/physics_fixture.hpp"
+#include "platform/physics/physics_fixture.hpp"
 #include "platform/base/log.hpp"
 #include "platform/physics/edge_collider.hpp"
 #include "platform/physics/platform_effector.hpp"

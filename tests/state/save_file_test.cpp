@@ -5,7 +5,7 @@
 
 #include "state/nrbf.hpp"
 #include "state/save_file.hpp"
-#include "progress/save_test_folder.hpp"
+#include "state/save_test_folder.hpp"
 
 namespace crease::test {
 namespace {

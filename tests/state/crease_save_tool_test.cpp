@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "state/save_records.hpp"
-#include "progress/save_samples.hpp"
-#include "progress/save_test_folder.hpp"
+#include "state/save_samples.hpp"
+#include "state/save_test_folder.hpp"
 
 namespace crease::test {
 namespace {

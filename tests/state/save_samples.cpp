@@ -1,4 +1,4 @@
-#include "progress/save_samples.hpp"
+#include "state/save_samples.hpp"
 
 #include <string>
 

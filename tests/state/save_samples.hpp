@@ -1,7 +1,7 @@
 #pragma once
 
 #include "state/save_records.hpp"
-#include "progress/stream_bytes.hpp"
+#include "state/stream_bytes.hpp"
 
 namespace crease::test {
 

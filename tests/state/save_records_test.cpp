@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "state/save_records.hpp"
-#include "progress/save_samples.hpp"
+#include "state/save_samples.hpp"
 
 namespace crease::test {
 namespace {
