@@ -10,14 +10,22 @@ FUZZ_CORPUS := tests/progress/fuzz/corpus
 # randomisation (where the machine allows it) the same seed gives the same run.
 FUZZ_SAME_ADDRESSES := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 
-.PHONY: play test setup build build-asan fuzz fuzz-corpus bench
+.PHONY: play test setup setup-play build build-play build-asan fuzz fuzz-corpus bench
 
 setup:
 	tools/setup-debian.sh
 
+setup-play:
+	tools/setup-debian.sh play
+
 build: setup
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCREASE_TESTS=ON
 	cmake --build build -j $(JOBS)
+
+# The game alone: no test or benchmark libraries needed.
+build-play: setup-play
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCREASE_TESTS=OFF
+	cmake --build build -j $(JOBS) --target crease
 
 build-asan: setup
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCREASE_SANITIZE=ON
@@ -51,7 +59,7 @@ fuzz-corpus: fuzz
 bench: build
 	python3 tools/bench_report.py build/crease-bench 5
 
-play: build
+play: build-play
 	./build/crease $(ARGS)
 
 test: build build-asan fuzz
