@@ -51,11 +51,11 @@ void FoldingScript::describe(TypeBuilder<FoldingScript>& t) {
 }
 
 void FoldingScript::awake() {
-    SwipeDetector::OnSwipe.add<&FoldingScript::onSwipe>(this);
+    swipe_ = SwipeDetector::OnSwipe.subscribe<&FoldingScript::onSwipe>(*this);
     isFolding = false;
 }
 
-void FoldingScript::onDestroy() { SwipeDetector::OnSwipe.remove<&FoldingScript::onSwipe>(this); }
+void FoldingScript::onDestroy() { swipe_.reset(); }
 
 void FoldingScript::start() {
     CanUpdate = true;

@@ -38,6 +38,7 @@ public:
 
 private:
     void onSwipe(SwipeData data);
+    Event<SwipeData>::Subscription swipe_;
     void fold(int side);
 
     // The pieces the latest fold moved; the picture of where they land is taken once the

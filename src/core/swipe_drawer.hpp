@@ -19,6 +19,7 @@ public:
 
 private:
     void onSwipe(SwipeData data);
+    Event<SwipeData>::Subscription swipe_;
     Ref<LineRenderer> line_;
 };
 

@@ -105,20 +105,40 @@ struct Listener {
     void onSwipe(SwipeData d) { heard.push_back(d.Direction); }
 };
 
-TEST(GlobalState, SwipeEventCallsHandlersInOrderAndRemovesByIdentity) {
+TEST(GlobalState, SwipeEventCallsHandlersInOrderUntilTheirSubscriptionEnds) {
     ProcessState::resetAll();
-    Listener a, b;
-    std::vector<char> order;
-    SwipeDetector::OnSwipe.add<&Listener::onSwipe>(&a);
-    SwipeDetector::OnSwipe.add<&Listener::onSwipe>(&b);
-    SwipeDetector::OnSwipe.raise({{0, 0}, {0, 100}, SwipeDirection::Up});
-    SwipeDetector::OnSwipe.remove<&Listener::onSwipe>(&a);
+    Listener a, b, c;
+    auto first = SwipeDetector::OnSwipe.subscribe<&Listener::onSwipe>(a);
+    auto second = SwipeDetector::OnSwipe.subscribe<&Listener::onSwipe>(b);
+    {
+        auto third = SwipeDetector::OnSwipe.subscribe<&Listener::onSwipe>(c);
+        SwipeDetector::OnSwipe.raise({{0, 0}, {0, 100}, SwipeDirection::Up});
+    }
+    first.reset();
     SwipeDetector::OnSwipe.raise({{0, 0}, {100, 0}, SwipeDirection::Right});
     EXPECT_EQ(a.heard, (std::vector{SwipeDirection::Up}));
     EXPECT_EQ(b.heard, (std::vector{SwipeDirection::Up, SwipeDirection::Right}));
+    EXPECT_EQ(c.heard, (std::vector{SwipeDirection::Up}));
     EXPECT_EQ(SwipeDetector::OnSwipe.size(), 2u);  // b and the do-nothing handler
     EXPECT_EQ(static_cast<int>(SwipeDirection::Right), 3);
     ProcessState::resetAll();
+    EXPECT_EQ(SwipeDetector::OnSwipe.size(), 1u);
+}
+
+// A subscription moved elsewhere keeps its handler; one that outlives its event ends quietly.
+TEST(GlobalState, SubscriptionsMoveAndMayOutliveTheirEvent) {
+    Listener a;
+    Event<SwipeData>::Subscription kept;
+    {
+        Event<SwipeData> local;
+        auto s = local.subscribe<&Listener::onSwipe>(a);
+        kept = std::move(s);
+        local.raise({{0, 0}, {0, 100}, SwipeDirection::Down});
+        EXPECT_TRUE(kept.active());
+    }
+    EXPECT_FALSE(kept.active());
+    kept.reset();
+    EXPECT_EQ(a.heard, (std::vector{SwipeDirection::Down}));
 }
 
 }  // namespace
