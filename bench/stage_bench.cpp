@@ -90,7 +90,7 @@ void BM_FoldFirstFrame(benchmark::State& state) {
         FoldingScript& folding = foldingOf(*run->runtime);
         const std::size_t pictures = RenderService::instance()->device().cachedPictures();
         state.ResumeTiming();
-        folding.SetDirectionFold(1);
+        folding.SetDirectionFold(FoldSide::RightHalf);
         run->frame();
         state.PauseTiming();
         state.counters["picturesDrawnAnew"] = static_cast<double>(RenderService::instance()->device().cachedPictures() - pictures);

@@ -15,7 +15,6 @@ class Image;
 // with an animation controller it is the block-fade overlay that closes a stage after a death.
 class BlackFade : public Component, public BlackFadeState {
 public:
-
     float alpha = 0;
     Ref<Image> black;
     float alphaDistance = 0.05f;

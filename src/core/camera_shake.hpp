@@ -11,7 +11,6 @@ namespace crease {
 // trauma, which decays each physics step.
 class CameraShake : public Component, public CameraShakeState {
 public:
-
     float Trauma = 0;
     float _speedTime = 0.9f;
     float shakeAmount = 0;

@@ -17,7 +17,6 @@ class ParticleSystem;
 // result screen a second later.
 class GoalScript : public Component, public GoalScriptState {
 public:
-
     Ref<ParticleSystem> fx;
     Ref<GameObject> resultscreen;
     bool useThisName = false;

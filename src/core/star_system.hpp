@@ -12,7 +12,6 @@ namespace crease {
 // begins: no star picked yet, the stars file reloaded and the total recomputed.
 class StarSystem : public Component, public StarSystemState {
 public:
-
     // Keeps the best count for the stage and saves the stars file when it improved.
     // A build index outside the table ends the step with IndexOutOfRange.
     static void setStarsStage(std::uint8_t stars, int stage);

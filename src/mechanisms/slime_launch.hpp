@@ -17,7 +17,6 @@ class Parabola;
 // press began on a control, started a fold or lifted the slime.
 class SlimeLaunch : public Component, public SlimeLaunchState {
 public:
-
     Template slime;
     float Force = 5;
     float SlimeGravity = 2;

@@ -11,7 +11,6 @@ namespace crease {
 // On a chapter's button: the first time the chapter is opened in a run, its story comes first.
 class FirstLookStory : public Component, public FirstLookStoryState {
 public:
-
     std::int32_t sceneIndex = 0;  // build index of the story scene
 
     // Loads the story scene unless the chapter's story was already opened in this run.

@@ -16,7 +16,6 @@ namespace crease {
 // SelectionScreen without views; it shows the cards otherwise.
 class SelectionScreen : public Component, public SelectionScreenState {
 public:
-
     Ref<GameObject> chapters;                 // the cards
     std::vector<Ref<GameObject>> stageLists;  // chapter 1's first
     std::string sceneName = "StageSelection";
