@@ -70,13 +70,13 @@ struct StageScene {
             labels.push_back(&t);
         }
         runtime->frame(1.0f / 60);
-        RenderService::instance()->drawFrame();
+        Runtime::current().requireService<RenderService>().drawFrame();
     }
 };
 
 void BM_RenderScene(benchmark::State& state) {
     StageScene scene;
-    RenderService& render = *RenderService::instance();
+    RenderService& render = Runtime::current().requireService<RenderService>();
     render.drawFrame();
     std::size_t before = bench::allocationCount();
     for (auto _ : state) render.drawFrame();
@@ -91,7 +91,7 @@ BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond);
 // out and batch what it draws, and draws through the same SDL renderer.
 void BM_BareSDLDraw(benchmark::State& state) {
     StageScene scene;
-    RenderService& render = *RenderService::instance();
+    RenderService& render = Runtime::current().requireService<RenderService>();
     RenderDevice& device = render.device();
     SDL_Renderer* r = device.sdl();
     Camera& cam = *Camera::main();

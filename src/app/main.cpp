@@ -67,7 +67,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     if (!first) return 2;
     if (!cl.input.empty()) runtime.setInputSource(std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(cl.input)));
     installPresentation(runtime, PresentationBackend::Headless);
-    if (!cl.screenshot.empty()) RenderService::instance()->requestScreenshot(cl.screenshot, cl.frames);
+    if (!cl.screenshot.empty()) runtime.requireService<RenderService>().requestScreenshot(cl.screenshot, cl.frames);
     if (!runtime.loadSceneNow(*first)) return 2;
 
     long frames = 0;
@@ -89,12 +89,12 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     };
     if (cl.labels) {
         nlohmann::json labels = nlohmann::json::array();
-        for (const ScreenLabel& l : UiInput::instance()->labels(runtime))
+        for (const ScreenLabel& l : runtime.requireService<UiInput>().labels(runtime))
             labels.push_back({{"text", l.text}, {"rect", {l.x, l.y, l.width, l.height}}, {"interactable", l.interactable}});
         result["labels"] = std::move(labels);
     }
     std::cout << result.dump() << std::endl;
-    if (!cl.screenshot.empty() && !RenderService::instance()->screenshotWritten()) {
+    if (!cl.screenshot.empty() && !runtime.requireService<RenderService>().screenshotWritten()) {
         std::cerr << "crease: no screenshot: the run ended before frame " << cl.frames << "\n";
         return 1;
     }

@@ -15,6 +15,7 @@
 #include "platform/render/render_service.hpp"
 #include "platform/render/renderable.hpp"
 #include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 
@@ -92,7 +93,7 @@ void takeAlone(Camera& camera, const TexturePtr& into, bool (*shows)(const void*
                const FoldPieces& pieces) {
     if (!into) return;
     camera.renderPart(*into, {shows, &pieces, Color{0, 0, 0, 0}});
-    if (RenderService* r = RenderService::instance()) r->device().keepColour(*into);
+    if (RenderService* r = Runtime::find<RenderService>()) r->device().keepColour(*into);
 }
 
 }  // namespace

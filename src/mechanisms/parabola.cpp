@@ -14,6 +14,7 @@
 #include "platform/render/line_renderer.hpp"
 #include "platform/objects/registry.hpp"
 #include "platform/objects/transform.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 
@@ -46,7 +47,7 @@ float Parabola::projectileRadius() const {
 void Parabola::simulatePath() {
     if (segmentCount < 1) throw std::invalid_argument("segmentCount must be at least 1");
     SlimeLaunch& launcher = *playerFire;
-    PhysicsWorld& world = PhysicsWorld::current();
+    PhysicsWorld& world = runtime().requireService<PhysicsWorld>("physics is not installed in this runtime");
     const Vec2 g = world.gravity();
     const Vec2 a = g * launcher.getSlimeGravity();
     const float radius = projectileRadius();

@@ -20,6 +20,7 @@
 #include "platform/render/render_service.hpp"
 #include "platform/objects/transform.hpp"
 #include "stage_fixture.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease::test {
 namespace {
@@ -287,7 +288,7 @@ protected:
         frames(1);
     }
     static Shot shot() {
-        RenderService& r = *RenderService::instance();
+        RenderService& r = Runtime::current().requireService<RenderService>();
         r.drawFrame();
         Shot s{r.width(), r.height(), {}};
         s.rgb.reserve(static_cast<std::size_t>(s.width * s.height));

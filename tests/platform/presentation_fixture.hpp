@@ -21,6 +21,7 @@
 #include "platform/text/rich_text_label.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "support/runtime_fixture.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease::test {
 
@@ -55,8 +56,8 @@ protected:
         o.addComponent<RectTransform>().sizeDelta = size;
         return o;
     }
-    Color pixel(int x, int y) { return RenderService::instance()->pixel(x, y); }
-    void draw() { RenderService::instance()->drawFrame(); }
+    Color pixel(int x, int y) { return Runtime::current().requireService<RenderService>().pixel(x, y); }
+    void draw() { Runtime::current().requireService<RenderService>().drawFrame(); }
     static AnimatorControllerPtr controller(const char* json) {
         LoadContext ctx;
         ctx.file = "test controller";

@@ -16,6 +16,7 @@
 #include "platform/backends/scripted_input_source.hpp"
 #include "progress/selection_screen.hpp"
 #include "support/screen_fixture.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease::test {
 namespace {
@@ -35,8 +36,8 @@ bool overlap(const Box& a, const Box& b) {
 // Every interactable button on screen, by its rectangle in render pixels.
 std::vector<Box> controls() {
     std::vector<Box> out;
-    const float w = static_cast<float>(RenderService::instance()->width()),
-                h = static_cast<float>(RenderService::instance()->height());
+    const float w = static_cast<float>(Runtime::current().requireService<RenderService>().width()),
+                h = static_cast<float>(Runtime::current().requireService<RenderService>().height());
     for (Canvas* canvas : LiveList<Canvas>::items()) {
         if (!canvas->isActiveAndEnabled()) continue;
         canvas->visit(w, h, [&](GameObject& o, const UiNode& node) {
@@ -183,14 +184,14 @@ TEST_F(Screens, ThePointerHighlightsTheButtonUnderIt) {
     input->then([at](Input& in) { in.movePointer(at); });
     frames(2);
     EXPECT_EQ(focusedText(), "Quit");
-    auto* quit = UiInput::instance()->buttonAt(*runtime, at);
+    auto* quit = Runtime::current().requireService<UiInput>().buttonAt(*runtime, at);
     ASSERT_NE(quit, nullptr);
     EXPECT_TRUE(quit->highlighted());
     const Vec2 off = label("Chapters").centre();
     input->then([off](Input& in) { in.movePointer(off); });
     frames(2);
     EXPECT_FALSE(quit->highlighted()) << "only while the pointer is over it or it has the focus";
-    EXPECT_TRUE(UiInput::instance()->buttonAt(*runtime, off)->highlighted());
+    EXPECT_TRUE(Runtime::current().requireService<UiInput>().buttonAt(*runtime, off)->highlighted());
     EXPECT_EQ(focusedText(), "Chapters");
     input->then([](Input& in) { in.movePointer({5, 5}); });
     frames(2);

@@ -12,11 +12,8 @@
 namespace crease {
 
 namespace {
-AudioService* gInstance = nullptr;
 constexpr std::size_t kMaxOneShots = 32;
 }  // namespace
-
-AudioService* AudioService::instance() { return gInstance; }
 
 std::unique_ptr<AudioService> AudioService::open(Output output, const AudioMixer& mixer) {
     std::unique_ptr<AudioService> a(new AudioService());
@@ -43,7 +40,6 @@ std::unique_ptr<AudioService> AudioService::open(Output output, const AudioMixer
     a->output_ = output;
     if (a->context_) alDistanceModel(AL_NONE);
     a->scratch_.resize(kRate / 10);
-    gInstance = a.get();
     return a;
 }
 
@@ -60,7 +56,6 @@ AudioService::~AudioService() {
         alcDestroyContext(context_);
         alcCloseDevice(device_);
     }
-    if (gInstance == this) gInstance = nullptr;
 }
 
 ALuint AudioService::buffer(const AudioClip& clip) {
@@ -150,7 +145,7 @@ void AudioService::frameEnd(Runtime& runtime) { advance(runtime.clock().unscaled
 
 void AudioService::advance(float dt) {
     // One output at a time: a service replaced by a newer one stands still.
-    if (gInstance != this) return;
+    if (Runtime::find<AudioService>() != this) return;
     auto& sources = LiveList<AudioSource>::items();
     if (context_) {
         for (AudioSource* s : sources)

@@ -25,7 +25,6 @@ public:
     // Falls back to silence, with one log line, when the output cannot be opened.
     static std::unique_ptr<AudioService> open(Output output, const AudioMixer& mixer = AudioMixer());
     ~AudioService() override;
-    static AudioService* instance();
 
     Output output() const { return output_; }
     AudioMixer& mixer() { return mixer_; }

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_service.hpp"
 #include "platform/objects/live_list.hpp"
 #include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 
@@ -22,7 +23,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
 
 AudioSource::~AudioSource() {
     LiveList<AudioSource>::remove(this);
-    if (AudioService* a = AudioService::instance()) a->release(*this);
+    if (AudioService* a = Runtime::find<AudioService>()) a->release(*this);
 }
 
 void AudioSource::awake() { LiveList<AudioSource>::add(this); }
@@ -39,18 +40,18 @@ void AudioSource::onDestroy() {
 void AudioSource::Play() {
     position_ = 0;
     playing_ = clip != nullptr;
-    if (AudioService* a = AudioService::instance()) a->play(*this);
+    if (AudioService* a = Runtime::find<AudioService>()) a->play(*this);
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (!oneShot) return;
-    if (AudioService* a = AudioService::instance()) a->playOneShot(*this, oneShot, volumeScale);
+    if (AudioService* a = Runtime::find<AudioService>()) a->playOneShot(*this, oneShot, volumeScale);
 }
 
 void AudioSource::Stop() {
     playing_ = false;
     position_ = 0;
-    if (AudioService* a = AudioService::instance()) a->stop(*this);
+    if (AudioService* a = Runtime::find<AudioService>()) a->stop(*this);
 }
 
 }  // namespace crease

@@ -87,9 +87,9 @@ void installPresentation(Runtime& runtime, PresentationBackend backend, const De
 }
 
 int runDesktopGame(Runtime& runtime, const DesktopOptions& options) {
-    if (RenderService::instance() == nullptr || RenderService::instance()->window() == nullptr)
+    if (const RenderService* installed = runtime.service<RenderService>(); installed == nullptr || installed->window() == nullptr)
         installPresentation(runtime, PresentationBackend::Desktop, options);
-    RenderService& render = *RenderService::instance();
+    RenderService& render = runtime.requireService<RenderService>("no window to draw in");
     SDL_Window* window = render.window();
     if (!options.screenshot.empty()) render.requestScreenshot(options.screenshot, std::max(1L, options.frames));
 

@@ -28,6 +28,8 @@ Runtime::~Runtime() {
     sequences_.stopAll();
     active_.reset();
     kept_.roots_.clear();
+    // Nothing finds a service while the services go.
+    slots_.clear();
     services_.clear();
     gCurrent = nullptr;
 }
@@ -39,9 +41,15 @@ Runtime& Runtime::current() {
 
 bool Runtime::exists() { return gCurrent != nullptr; }
 
-EngineService& Runtime::addService(std::unique_ptr<EngineService> service) {
+std::size_t Runtime::newServiceSlot() {
+    static std::size_t count = 0;
+    return count++;
+}
+
+void Runtime::addService(std::size_t slot, std::unique_ptr<EngineService> service) {
+    if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+    slots_[slot] = service.get();
     services_.push_back(std::move(service));
-    return *services_.back();
 }
 
 void reportHookError(const Component& c, const char* step) noexcept {

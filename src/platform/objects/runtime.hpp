@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +51,30 @@ public:
 
     void setInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
     bool hasInputSource() const { return inputSource_ != nullptr; }
-    EngineService& addService(std::unique_ptr<EngineService> service);
+    // Services are reached by their class, through the runtime and nothing else: each class
+    // has a slot in a table, so a lookup in a frame path is an index, not a search. A service
+    // added later replaces an earlier one of its class in the table (it keeps running).
+    template <class S>
+    S& addService(std::unique_ptr<S> service) {
+        S& added = *service;
+        addService(serviceSlot<S>(), std::move(service));
+        return added;
+    }
     template <class S>
     S* service() const {
-        for (const auto& s : services_)
-            if (auto* t = dynamic_cast<S*>(s.get())) return t;
-        return nullptr;
+        const std::size_t slot = serviceSlot<S>();
+        return slot < slots_.size() ? static_cast<S*>(slots_[slot]) : nullptr;
+    }
+    // Throws std::logic_error naming what is missing when the service is not installed.
+    template <class S>
+    S& requireService(const char* missing = "a service the game needs is not installed") const {
+        if (S* s = service<S>()) return *s;
+        throw std::logic_error(missing);
+    }
+    // The running runtime's service; nullptr without a runtime or without the service.
+    template <class S>
+    static S* find() {
+        return exists() ? current().service<S>() : nullptr;
     }
 
     // Scenes.
@@ -136,7 +155,16 @@ private:
     SequenceScheduler sequences_{clock_};
     ContentLoader content_;
     std::unique_ptr<InputSource> inputSource_;
+    static std::size_t newServiceSlot();
+    template <class S>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = newServiceSlot();
+        return slot;
+    }
+    void addService(std::size_t slot, std::unique_ptr<EngineService> service);
+
     std::vector<std::unique_ptr<EngineService>> services_;
+    std::vector<EngineService*> slots_;  // by service class
 
     Scene kept_{"DontDestroyOnLoad", -1};
     std::unique_ptr<Scene> active_;

@@ -12,7 +12,8 @@
 namespace crease {
 namespace {
 
-PhysicsWorld* gCurrent = nullptr;
+// One Box2D world at a time: the bodies and colliders of a process belong to one world.
+bool gWorldExists = false;
 
 }  // namespace
 
@@ -62,8 +63,8 @@ PhysicsWorld& installPhysics(Runtime& runtime) {
 
 PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
     : settings_(std::move(settings)), impl_(std::make_unique<Impl>(*this, settings_.gravity)) {
-    if (gCurrent != nullptr) throw std::logic_error("only one physics world may exist at a time");
-    gCurrent = this;
+    if (gWorldExists) throw std::logic_error("only one physics world may exist at a time");
+    gWorldExists = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -82,15 +83,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->pairs_.clear();
     }
     impl_.reset();
-    gCurrent = nullptr;
+    gWorldExists = false;
 }
-
-PhysicsWorld& PhysicsWorld::current() {
-    if (gCurrent == nullptr) throw std::logic_error("physics is not installed in this runtime");
-    return *gCurrent;
-}
-
-PhysicsWorld* PhysicsWorld::tryCurrent() { return gCurrent; }
 
 void PhysicsWorld::setGravity(Vec2 gravity) {
     settings_.gravity = gravity;

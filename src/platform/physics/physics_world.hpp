@@ -61,10 +61,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The installed service; throws when physics is not installed.
-    static PhysicsWorld& current();
-    static PhysicsWorld* tryCurrent();
-
     const PhysicsSettings& settings() const { return settings_; }
     Vec2 gravity() const { return settings_.gravity; }
     void setGravity(Vec2 gravity);

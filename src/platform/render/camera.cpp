@@ -74,11 +74,11 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 }
 
 void Camera::Render() {
-    if (RenderService* r = RenderService::instance()) r->renderCamera(*this);
+    if (RenderService* r = Runtime::find<RenderService>()) r->renderCamera(*this);
 }
 
 void Camera::renderPart(const Texture& into, const PicturePart& part) {
-    if (RenderService* r = RenderService::instance()) r->renderCamera(*this, into, part);
+    if (RenderService* r = Runtime::find<RenderService>()) r->renderCamera(*this, into, part);
 }
 
 }  // namespace crease

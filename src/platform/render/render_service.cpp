@@ -18,7 +18,6 @@ namespace crease {
 
 namespace {
 
-RenderService* gInstance = nullptr;
 // The sheet's colour where no camera draws.
 constexpr Color kPaper{0.96f, 0.94f, 0.88f, 1};
 constexpr Color kDesk{0.23f, 0.21f, 0.19f, 1};
@@ -45,7 +44,6 @@ std::unique_ptr<RenderService> RenderService::desktop(SDL_Window* window, SDL_Re
     r->height_ = height;
     r->drawEveryFrame_ = true;
     r->device_ = std::make_unique<RenderDevice>(renderer);
-    gInstance = r.get();
     return r;
 }
 
@@ -58,7 +56,6 @@ std::unique_ptr<RenderService> RenderService::headless(int width, int height) {
     r->width_ = width;
     r->height_ = height;
     r->device_ = std::make_unique<RenderDevice>(r->renderer_);
-    gInstance = r.get();
     return r;
 }
 
@@ -68,10 +65,7 @@ RenderService::~RenderService() {
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);
     }
-    if (gInstance == this) gInstance = nullptr;
 }
-
-RenderService* RenderService::instance() { return gInstance; }
 
 void RenderService::frameBegin(Runtime&) { drawnThisFrame_ = false; }
 

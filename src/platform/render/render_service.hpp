@@ -31,8 +31,6 @@ public:
     static std::unique_ptr<RenderService> headless(int width = 1280, int height = 720);
     ~RenderService() override;
 
-    static RenderService* instance();
-
     void frameBegin(Runtime&) override;
     void render(Runtime& runtime) override;
     void frameEnd(Runtime& runtime) override;

@@ -17,8 +17,6 @@ namespace crease {
 
 namespace {
 
-UiInput* gInstance = nullptr;
-
 constexpr const char* kSubmitKeys[] = {"return", "keypad enter", "space", "gamepad a"};
 constexpr const char* kBackKeys[] = {"escape", "gamepad b"};
 struct Direction {
@@ -68,15 +66,6 @@ std::string withoutMarkup(const std::string& text) {
 
 }  // namespace
 
-UiInput::UiInput() {
-    gInstance = this;
-}
-UiInput::~UiInput() {
-    if (gInstance == this) gInstance = nullptr;
-}
-UiInput* UiInput::instance() {
-    return gInstance;
-}
 
 void UiInput::frameBegin(Runtime& runtime) {
     collect(runtime);
@@ -91,7 +80,7 @@ Vec2 UiInput::toPixel(Runtime& runtime, Vec2 window) const {
 }
 
 void UiInput::collect(Runtime& runtime) {
-    if (const RenderService* r = RenderService::instance()) {
+    if (const RenderService* r = Runtime::find<RenderService>()) {
         width_ = static_cast<float>(r->width());
         height_ = static_cast<float>(r->height());
     } else {

@@ -30,9 +30,6 @@ struct ScreenLabel {
 // stage behind an open menu never sees them.
 class UiInput : public EngineService {
 public:
-    UiInput();
-    ~UiInput() override;
-    static UiInput* instance();
 
     void frameBegin(Runtime& runtime) override;
 

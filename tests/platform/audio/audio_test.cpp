@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/presentation_fixture.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease::test {
 namespace {
@@ -13,7 +14,7 @@ class AudioTest : public PresentationTest {
 protected:
     // The span of the captured mix louder than silence, in seconds.
     double heard(AudioSource& s, int frameCount) {
-        AudioService& audio = *AudioService::instance();
+        AudioService& audio = Runtime::current().requireService<AudioService>();
         audio.clearCapture();
         audio.setCapture(true);
         s.Play();
@@ -39,7 +40,7 @@ protected:
 };
 
 TEST_F(AudioTest, PitchTwoEndsInHalfTheTime) {
-    if (AudioService::instance()->output() != AudioService::Output::Loopback) GTEST_SKIP() << "no loopback device";
+    if (Runtime::current().requireService<AudioService>().output() != AudioService::Output::Loopback) GTEST_SKIP() << "no loopback device";
     AudioSource& s = tone("SFX");
     EXPECT_NEAR(heard(s, 60), 0.5, 0.02);
     EXPECT_FALSE(s.isPlaying());
@@ -48,7 +49,7 @@ TEST_F(AudioTest, PitchTwoEndsInHalfTheTime) {
 }
 
 TEST_F(AudioTest, MinusEightyDecibelsSilencesTheGroup) {
-    if (AudioService::instance()->output() != AudioService::Output::Loopback) GTEST_SKIP() << "no loopback device";
+    if (Runtime::current().requireService<AudioService>().output() != AudioService::Output::Loopback) GTEST_SKIP() << "no loopback device";
     AudioSource& s = tone("BGM");
     AudioMixer& mixer = s.outputAudioMixerGroup.audioMixer();
     ASSERT_TRUE(mixer.setFloat("VolumeBGM", -80));

@@ -34,7 +34,7 @@ protected:
         } catch (const std::runtime_error& e) {
             GTEST_SKIP() << e.what();
         }
-        window = RenderService::instance()->window();
+        window = Runtime::current().requireService<RenderService>().window();
         renderer = SDL_GetRenderer(window);
         runtime->setInputSource(std::make_unique<SdlInputSource>());
         ASSERT_TRUE(runtime->loadSceneNow(0));

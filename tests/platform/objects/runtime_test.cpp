@@ -159,6 +159,29 @@ TEST_F(RuntimeFrame, DestructionTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(Probe::journal.back(), "V:onDestroy");
 }
 
+struct Counted : EngineService {
+    int frames = 0;
+    void frameEnd(Runtime&) override { ++frames; }
+};
+struct Other : EngineService {};
+
+// A service is found by its class; a later one of the class takes its place there and both
+// keep running; none is found once the runtime is gone.
+TEST_F(RuntimeFrame, ServicesAreFoundByClassTheLatestFirst) {
+    EXPECT_EQ(runtime->service<Counted>(), nullptr);
+    EXPECT_THROW(runtime->requireService<Counted>("no counter"), std::logic_error);
+    Counted& first = runtime->addService(std::make_unique<Counted>());
+    EXPECT_EQ(runtime->service<Counted>(), &first);
+    Counted& second = runtime->addService(std::make_unique<Counted>());
+    EXPECT_EQ(Runtime::find<Counted>(), &second);
+    EXPECT_EQ(runtime->service<Other>(), nullptr);
+    frames(2);
+    EXPECT_EQ(first.frames, 2);
+    EXPECT_EQ(second.frames, 2);
+    runtime.reset();
+    EXPECT_EQ(Runtime::find<Counted>(), nullptr);
+}
+
 TEST_F(RuntimeFrame, RefsSurviveMovesButNotDestruction) {
     Ref<GameObject> empty;
     EXPECT_THROW(empty.get(), MissingReference);

@@ -10,6 +10,7 @@
 #include "platform/render/render_service.hpp"
 #include "platform/text/text.hpp"
 #include "support/runtime_fixture.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease::test {
 namespace {
@@ -26,7 +27,7 @@ protected:
             if (auto* text = root->getComponentInChildren<Text>()) return text->text();
         return "";
     }
-    Color pixel(int x, int y) { return RenderService::instance()->pixel(x, y); }
+    Color pixel(int x, int y) { return Runtime::current().requireService<RenderService>().pixel(x, y); }
 };
 
 TEST_F(Notices, ANoticeShowsOverTheSceneAndStaysAcrossASceneLoad) {
@@ -43,7 +44,7 @@ TEST_F(Notices, ANoticeShowsOverTheSceneAndStaysAcrossASceneLoad) {
     NoticeBoard::show("Progress could not be saved: No space left on device");
     frames(1);
     EXPECT_EQ(onScreen(), "Progress could not be saved: No space left on device");
-    RenderService::instance()->drawFrame();
+    Runtime::current().requireService<RenderService>().drawFrame();
     const Color panel = pixel(640, 20);
     EXPECT_LT(panel.r + panel.g + panel.b, 0.6f);
     const Color below = pixel(640, 300);
