@@ -2,7 +2,7 @@
 // the byte, and nothing is read outside the input.
 #include <gtest/gtest.h>
 
-#include "progress/fuzz/save_input_check.hpp"
+#include "state/fuzz/save_input_check.hpp"
 #include "state/nrbf.hpp"
 #include "state/save_records.hpp"
 #include "state/save_samples.hpp"

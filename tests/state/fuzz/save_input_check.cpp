@@ -1,4 +1,4 @@
-#include "progress/fuzz/save_input_check.hpp"
+#include "state/fuzz/save_input_check.hpp"
 
 #include <cstdio>
 #include <cstdlib>

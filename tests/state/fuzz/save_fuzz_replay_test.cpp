@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "progress/fuzz/save_input_check.hpp"
+#include "state/fuzz/save_input_check.hpp"
 
 namespace crease::test {
 namespace {
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 // The inputs the fuzzer keeps (corpus) and the ones that once broke the reader (regressions)
 // go through the fuzz target's own check on every test run, in every build.
 TEST(SaveFuzzInputs, CorpusAndRegressionsReadOrFailCleanly) {
-    const fs::path root = fs::path(CREASE_TEST_FIXTURES) / "progress" / "fuzz";
+    const fs::path root = fs::path(CREASE_TEST_FIXTURES) / "state" / "fuzz";
     int corpus = 0;
     for (const char* folder : {"corpus", "regressions"}) {
         if (!fs::exists(root / folder)) continue;

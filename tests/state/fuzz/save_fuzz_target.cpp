@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "progress/fuzz/save_input_check.hpp"
+#include "state/fuzz/save_input_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     crease::test::checkSaveInput({data, size});
