@@ -5,28 +5,36 @@ ARGS ?=
 FUZZ_SECONDS ?= 300
 FUZZ_RUNS ?= 2000000
 FUZZ_SEED ?= 1
-FUZZ_CORPUS := tests/progress/fuzz/corpus
+FUZZ_CORPUS := tests/state/fuzz/corpus
 # Compared values feed the fuzzer's mutations, and addresses are among them: without address
 # randomisation (where the machine allows it) the same seed gives the same run.
 FUZZ_SAME_ADDRESSES := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 
-.PHONY: play test setup build build-asan fuzz fuzz-corpus bench format check-format tidy
+.PHONY: play test setup setup-play build build-play build-asan fuzz fuzz-corpus bench format check-format tidy
 
 setup:
 	tools/setup-debian.sh
 
+setup-play:
+	tools/setup-debian.sh play
+
 build: setup
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCREASE_TESTS=ON
 	cmake --build build -j $(JOBS)
+
+# The game alone: no test or benchmark libraries needed.
+build-play: setup-play
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCREASE_TESTS=OFF
+	cmake --build build -j $(JOBS) --target crease
 
 build-asan: setup
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCREASE_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS) --target crease crease_tests
 
 # The save-file reader under libFuzzer, repeatable: a fixed seed and a fixed number of runs,
-# starting from the corpus kept in tests/progress/fuzz/corpus and the writer's own files. The
+# starting from the corpus kept in tests/state/fuzz/corpus and the writer's own files. The
 # fuzzer grows a copy in build-fuzz/, never the repository. A crash stops `make test` and leaves
-# its input in build-fuzz/crash-*: add it to tests/progress/fuzz/regressions/, which the tests
+# its input in build-fuzz/crash-*: add it to tests/state/fuzz/regressions/, which the tests
 # replay in both builds. FUZZ_SECONDS only caps a run on a very slow machine.
 fuzz: setup
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DCREASE_FUZZ=ON
@@ -38,7 +46,7 @@ fuzz: setup
 		build-fuzz/corpus build-fuzz/seeds
 
 # Grows the corpus for FUZZ_SECONDS from where `make fuzz` left it, then writes the smallest set
-# of inputs that reaches the same code (-merge=1, edges only) into tests/progress/fuzz/corpus,
+# of inputs that reaches the same code (-merge=1, edges only) into tests/state/fuzz/corpus,
 # to commit.
 fuzz-corpus: fuzz
 	build-fuzz/crease-save-fuzz -seed=$(FUZZ_SEED) -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
@@ -51,7 +59,7 @@ fuzz-corpus: fuzz
 bench: build
 	python3 tools/bench_report.py build/crease-bench 5
 
-play: build
+play: build-play
 	./build/crease $(ARGS)
 
 # The layout of the C++ sources follows .clang-format; `make format` applies it.

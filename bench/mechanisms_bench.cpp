@@ -5,8 +5,8 @@
 #include "mechanisms/slime_launch.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/presentation/line_renderer.hpp"
-#include "platform/runtime.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 namespace {

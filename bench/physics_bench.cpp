@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/circle_collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/runtime.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 namespace {

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "bench/allocation_counter.hpp"
-#include "platform/presentation/camera.hpp"
-#include "platform/presentation/canvas.hpp"
-#include "platform/presentation/font.hpp"
-#include "platform/presentation/polyline_stroke.hpp"
-#include "platform/presentation/presentation.hpp"
-#include "platform/presentation/rect_transform.hpp"
-#include "platform/presentation/render_service.hpp"
-#include "platform/presentation/sprite_renderer.hpp"
-#include "platform/presentation/sprite_shape_controller.hpp"
-#include "platform/presentation/text.hpp"
-#include "platform/runtime.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/text/font.hpp"
+#include "platform/render/polyline_stroke.hpp"
+#include "platform/backends/presentation.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/render/sprite_shape_controller.hpp"
+#include "platform/text/text.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 namespace {
@@ -70,13 +70,13 @@ struct StageScene {
             labels.push_back(&t);
         }
         runtime->frame(1.0f / 60);
-        RenderService::instance()->drawFrame();
+        Runtime::current().requireService<RenderService>().drawFrame();
     }
 };
 
 void BM_RenderScene(benchmark::State& state) {
     StageScene scene;
-    RenderService& render = *RenderService::instance();
+    RenderService& render = Runtime::current().requireService<RenderService>();
     render.drawFrame();
     std::size_t before = bench::allocationCount();
     for (auto _ : state) render.drawFrame();
@@ -91,7 +91,7 @@ BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond);
 // out and batch what it draws, and draws through the same SDL renderer.
 void BM_BareSDLDraw(benchmark::State& state) {
     StageScene scene;
-    RenderService& render = *RenderService::instance();
+    RenderService& render = Runtime::current().requireService<RenderService>();
     RenderDevice& device = render.device();
     SDL_Renderer* r = device.sdl();
     Camera& cam = *Camera::main();

@@ -6,9 +6,9 @@
 
 #include "bench/allocation_counter.hpp"
 #include "bench/plain_tickers.hpp"
-#include "platform/clock.hpp"
-#include "platform/component.hpp"
-#include "platform/runtime.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 namespace {

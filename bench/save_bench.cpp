@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/star_system.hpp"
-#include "platform/data_folder.hpp"
-#include "progress/save_manager.hpp"
+#include "platform/content/data_folder.hpp"
+#include "state/save_manager.hpp"
 
 namespace {
 

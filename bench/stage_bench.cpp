@@ -7,12 +7,12 @@
 
 #include "bench/allocation_counter.hpp"
 #include "core/folding_script.hpp"
-#include "platform/asset_cache.hpp"
-#include "platform/build_list.hpp"
+#include "platform/content/asset_cache.hpp"
+#include "platform/content/build_list.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/presentation/presentation.hpp"
-#include "platform/presentation/render_service.hpp"
-#include "platform/runtime.hpp"
+#include "platform/backends/presentation.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 namespace {
@@ -31,7 +31,7 @@ struct StageRun {
     bool load() { return runtime->loadSceneNow(*runtime->buildList().resolve(kHeaviestStage)); }
     void frame() {
         runtime->frame(1.0f / 60);
-        RenderService::instance()->drawFrame();
+        Runtime::current().requireService<RenderService>().drawFrame();
     }
 };
 
@@ -88,12 +88,12 @@ void BM_FoldFirstFrame(benchmark::State& state) {
         run->load();
         for (int i = 0; i < kFramesBeforeFold; ++i) run->frame();
         FoldingScript& folding = foldingOf(*run->runtime);
-        const std::size_t pictures = RenderService::instance()->device().cachedPictures();
+        const std::size_t pictures = Runtime::current().requireService<RenderService>().device().cachedPictures();
         state.ResumeTiming();
-        folding.SetDirectionFold(1);
+        folding.SetDirectionFold(FoldSide::RightHalf);
         run->frame();
         state.PauseTiming();
-        state.counters["picturesDrawnAnew"] = static_cast<double>(RenderService::instance()->device().cachedPictures() - pictures);
+        state.counters["picturesDrawnAnew"] = static_cast<double>(Runtime::current().requireService<RenderService>().device().cachedPictures() - pictures);
         run.reset();
         state.ResumeTiming();
     }

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "progress/save_file.hpp"
-#include "progress/save_json.hpp"
-#include "progress/save_records.hpp"
+#include "state/save_file.hpp"
+#include "state/save_json.hpp"
+#include "state/save_records.hpp"
 
 namespace {
 

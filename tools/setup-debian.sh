@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Crease needs to build, test and play; only the missing ones.
+# With "play", only those that building and playing the game needs.
 set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkg-config python3
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
     libbox2d-dev libopenal-dev nlohmann-json3-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev clang-format clang-tidy
     fonts-comic-neue
-    xvfb xauth
 )
+if [ "${1:-}" != "play" ]; then
+    packages+=(
+        libgtest-dev libgmock-dev libbenchmark-dev
+        clang libclang-rt-14-dev clang-format clang-tidy
+        xvfb xauth
+    )
+fi
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

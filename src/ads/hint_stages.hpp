@@ -1,15 +1,11 @@
 #pragma once
 
-#include "platform/checked_array.hpp"
-#include "platform/component.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 
 // The stage hints.
-class HintStages : public Component {
-public:
-    // Hint of a stage unlocked, by build index.
-    static CheckedArray<bool, 512> StagesHint;
-};
+class HintStages : public Component, public HintStagesState {};
 
 }  // namespace crease

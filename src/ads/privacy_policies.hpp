@@ -1,14 +1,11 @@
 #pragma once
 
-#include "platform/component.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 
 // The privacy consent.
-class PrivacyPolicies : public Component {
-public:
-    // Privacy consent given.
-    static bool Privacy;
-};
+class PrivacyPolicies : public Component, public PrivacyPoliciesState {};
 
 }  // namespace crease

@@ -8,18 +8,18 @@
 #include "core/goal_script.hpp"
 #include "core/star_system.hpp"
 #include "core/time_manager.hpp"
-#include "platform/build_list.hpp"
-#include "platform/data_folder.hpp"
-#include "platform/log.hpp"
+#include "platform/content/build_list.hpp"
+#include "platform/content/data_folder.hpp"
+#include "platform/base/log.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/random.hpp"
-#include "platform/runtime.hpp"
-#include "platform/presentation/notice_board.hpp"
-#include "platform/presentation/presentation.hpp"
-#include "platform/presentation/render_service.hpp"
-#include "platform/presentation/ui_input.hpp"
-#include "platform/scripted_input_source.hpp"
-#include "platform/sdl_input_source.hpp"
+#include "platform/base/random.hpp"
+#include "platform/objects/runtime.hpp"
+#include "platform/ui/notice_board.hpp"
+#include "platform/backends/presentation.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/ui/ui_input.hpp"
+#include "platform/backends/scripted_input_source.hpp"
+#include "platform/backends/sdl_input_source.hpp"
 
 namespace {
 
@@ -67,7 +67,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     if (!first) return 2;
     if (!cl.input.empty()) runtime.setInputSource(std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(cl.input)));
     installPresentation(runtime, PresentationBackend::Headless);
-    if (!cl.screenshot.empty()) RenderService::instance()->requestScreenshot(cl.screenshot, cl.frames);
+    if (!cl.screenshot.empty()) runtime.requireService<RenderService>().requestScreenshot(cl.screenshot, cl.frames);
     if (!runtime.loadSceneNow(*first)) return 2;
 
     long frames = 0;
@@ -89,12 +89,12 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     };
     if (cl.labels) {
         nlohmann::json labels = nlohmann::json::array();
-        for (const ScreenLabel& l : UiInput::instance()->labels(runtime))
+        for (const ScreenLabel& l : runtime.requireService<UiInput>().labels(runtime))
             labels.push_back({{"text", l.text}, {"rect", {l.x, l.y, l.width, l.height}}, {"interactable", l.interactable}});
         result["labels"] = std::move(labels);
     }
     std::cout << result.dump() << std::endl;
-    if (!cl.screenshot.empty() && !RenderService::instance()->screenshotWritten()) {
+    if (!cl.screenshot.empty() && !runtime.requireService<RenderService>().screenshotWritten()) {
         std::cerr << "crease: no screenshot: the run ended before frame " << cl.frames << "\n";
         return 1;
     }

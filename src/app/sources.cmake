@@ -1,3 +1,4 @@
 target_sources(crease PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/main.cpp
 )

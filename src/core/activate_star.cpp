@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/star_system.hpp"
-#include "platform/errors.hpp"
-#include "platform/registry.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

@@ -3,22 +3,13 @@
 #include <algorithm>
 
 #include "core/stage_manager.hpp"
-#include "platform/game_object.hpp"
-#include "platform/presentation/animator.hpp"
-#include "platform/presentation/image.hpp"
-#include "platform/process_state.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
-
-Ref<Animator> BlackFade::animBlock;
-
-namespace {
-
-const bool initialState = ProcessState::add([] { BlackFade::animBlock = {}; });
-
-}  // namespace
 
 void BlackFade::describe(TypeBuilder<BlackFade>& t) {
     t.field("alpha", &BlackFade::alpha)

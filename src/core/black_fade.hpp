@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 
@@ -12,11 +13,8 @@ class Image;
 
 // A full-screen overlay: fades from black when a scene starts, to black before the next one;
 // with an animation controller it is the block-fade overlay that closes a stage after a death.
-class BlackFade : public Component {
+class BlackFade : public Component, public BlackFadeState {
 public:
-    // The animation controller of the current scene's block-fade overlay.
-    static Ref<Animator> animBlock;
-
     float alpha = 0;
     Ref<Image> black;
     float alphaDistance = 0.05f;

@@ -2,21 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/process_state.hpp"
-#include "platform/random.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
-#include "platform/transform.hpp"
+#include "platform/base/random.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
+#include "platform/objects/transform.hpp"
 
 namespace crease {
-
-Ref<CameraShake> CameraShake::cam;
-
-namespace {
-
-const bool initialState = ProcessState::add([] { CameraShake::cam = {}; });
-
-}  // namespace
 
 void CameraShake::describe(TypeBuilder<CameraShake>& t) {
     t.field("Trauma", &CameraShake::Trauma)

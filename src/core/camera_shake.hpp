@@ -1,18 +1,16 @@
 #pragma once
 
-#include "platform/component.hpp"
-#include "platform/math_types.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
+#include "platform/base/math_types.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 
 // Trauma-driven shake of the camera it sits on: the displacement falls with the cube of the
 // trauma, which decays each physics step.
-class CameraShake : public Component {
+class CameraShake : public Component, public CameraShakeState {
 public:
-    // The camera shaker of the current scene.
-    static Ref<CameraShake> cam;
-
     float Trauma = 0;
     float _speedTime = 0.9f;
     float shakeAmount = 0;

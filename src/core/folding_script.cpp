@@ -1,37 +1,29 @@
 #include "core/folding_script.hpp"
 
+#include <optional>
+
 #include "core/goal_script.hpp"
 #include "core/ground_folding_counter.hpp"
 #include "core/paper_fold_image.hpp"
 #include "core/time_manager.hpp"
-#include "mechanisms/slime_launch.hpp"
-#include "platform/clock.hpp"
-#include "platform/errors.hpp"
-#include "platform/presentation/animator.hpp"
-#include "platform/presentation/camera.hpp"
-#include "platform/process_state.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
-#include "platform/transform.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
+#include "platform/objects/transform.hpp"
 
 namespace crease {
 
-bool FoldingScript::CanUpdate;
-bool FoldingScript::isFolding;
-
 namespace {
-
-const bool initialState = ProcessState::add([] {
-    FoldingScript::CanUpdate = true;
-    FoldingScript::isFolding = false;
-});
 
 // Folding by pointer or swipe is refused after victory, while paused and once the
 // launcher's hold timer has claimed the pointer.
 bool foldInputBlocked() {
     // A press held longer than this is an aim of the launcher, no longer the start of a swipe.
     constexpr float kLaunchHoldSeconds = 0.15f;
-    return GoalScript::cleared || TimeManager::paused || !(SlimeLaunch::slimeTime < kLaunchHoldSeconds);
+    return GoalScript::cleared || TimeManager::paused || !(SlimeLaunchState::slimeTime < kLaunchHoldSeconds);
 }
 
 // A press that lifts the slime with a picking mole moves the slime, not the sheet.
@@ -40,20 +32,21 @@ bool pressLiftsSlime(const Input& in) {
 }
 
 // Whether a piece at this local position moves on a fold of this side; one on the line stays.
-bool movesOn(int side, Vec3 p) {
-    return (side == 1 && p.x > 0) || (side == -1 && p.x < 0) || (side == 2 && p.y > 0) || (side == -2 && p.y < 0);
+bool movesOn(FoldSide side, Vec3 p) {
+    return (side == FoldSide::RightHalf && p.x > 0) || (side == FoldSide::LeftHalf && p.x < 0) ||
+           (side == FoldSide::UpperHalf && p.y > 0) || (side == FoldSide::LowerHalf && p.y < 0);
 }
 
 }  // namespace
 
-int foldSideOf(SwipeDirection direction) {
+FoldSide foldSideOf(SwipeDirection direction) {
     switch (direction) {
-        case SwipeDirection::Up: return -2;
-        case SwipeDirection::Down: return 2;
-        case SwipeDirection::Left: return 1;
-        case SwipeDirection::Right: return -1;
+        case SwipeDirection::Up: return FoldSide::LowerHalf;
+        case SwipeDirection::Down: return FoldSide::UpperHalf;
+        case SwipeDirection::Left: return FoldSide::RightHalf;
+        case SwipeDirection::Right: return FoldSide::LeftHalf;
     }
-    return 0;
+    return FoldSide{};  // no side: refused by SetDirectionFold
 }
 
 void FoldingScript::describe(TypeBuilder<FoldingScript>& t) {
@@ -63,11 +56,11 @@ void FoldingScript::describe(TypeBuilder<FoldingScript>& t) {
 }
 
 void FoldingScript::awake() {
-    SwipeDetector::OnSwipe.add<&FoldingScript::onSwipe>(this);
+    swipe_ = SwipeDetector::OnSwipe.subscribe<&FoldingScript::onSwipe>(*this);
     isFolding = false;
 }
 
-void FoldingScript::onDestroy() { SwipeDetector::OnSwipe.remove<&FoldingScript::onSwipe>(this); }
+void FoldingScript::onDestroy() { swipe_.reset(); }
 
 void FoldingScript::start() {
     CanUpdate = true;
@@ -89,26 +82,26 @@ void FoldingScript::update() {
     }
     if (!in.pointerHeld()) pressBeganHere_ = false;
     if (foldInputBlocked()) return;
-    int side = 0;
+    std::optional<FoldSide> side;
     if (in.pointerHeld()) {
         if (!pressBeganHere_) return;
         if (pressLiftsSlime(in)) return;
         const Vec2 p = in.pointerPosition();
         const float dx = p.x - MouseStartPosition.x, dy = p.y - MouseStartPosition.y, d = actionDistance;
-        if (dx < -d) side = 1;
-        else if (dx > d) side = -1;
-        else if (dy < -d) side = 2;
-        else if (dy > d) side = -2;
+        if (dx < -d) side = FoldSide::RightHalf;
+        else if (dx > d) side = FoldSide::LeftHalf;
+        else if (dy < -d) side = FoldSide::UpperHalf;
+        else if (dy > d) side = FoldSide::LowerHalf;
     } else if (in.buttonPressed("Left")) {
-        side = 1;
+        side = FoldSide::RightHalf;
     } else if (in.buttonPressed("Right")) {
-        side = -1;
+        side = FoldSide::LeftHalf;
     } else if (in.buttonPressed("Up")) {
-        side = -2;
+        side = FoldSide::LowerHalf;
     } else if (in.buttonPressed("Down")) {
-        side = 2;
+        side = FoldSide::UpperHalf;
     }
-    if (side != 0) SetDirectionFold(side);
+    if (side) SetDirectionFold(*side);
 }
 
 void FoldingScript::onSwipe(SwipeData data) {
@@ -118,10 +111,10 @@ void FoldingScript::onSwipe(SwipeData data) {
 
 void FoldingScript::ShowPaper() { Paper->setActive(true); }
 
-void FoldingScript::SetDirectionFold(int side) {
+void FoldingScript::SetDirectionFold(FoldSide side) {
     if (!CanUpdate) return;
-    if (side != 1 && side != -1 && side != 2 && side != -2)
-        throw std::invalid_argument("fold side " + std::to_string(side) + " is not 1, -1, 2 or -2");
+    if (side != FoldSide::RightHalf && side != FoldSide::LeftHalf && side != FoldSide::UpperHalf && side != FoldSide::LowerHalf)
+        throw std::invalid_argument("fold side " + std::to_string(static_cast<int>(side)) + " is not 1, -1, 2 or -2");
     GameObject& paper = Paper.get();
     Animator& animation = paper.requireComponent<Animator>();
     movers_.clear();
@@ -134,7 +127,7 @@ void FoldingScript::SetDirectionFold(int side) {
     CanUpdate = false;
     Clock::hold(Clock::Hold::Fold);
     isFolding = true;
-    animation.SetInteger("Direction", side);
+    animation.SetInteger("Direction", static_cast<int>(side));
     fold(side);
     // The press that folded is spent: letting go of it fires no launcher.
     Input& in = runtime().input();
@@ -148,8 +141,8 @@ void FoldingScript::lateUpdate() {
     if (auto* picture = Paper.get().getComponent<PaperFoldImage>()) picture->takeLanded(*cam, gameObject(), movers_);
 }
 
-void FoldingScript::fold(int side) {
-    const bool horizontal = side == 1 || side == -1;
+void FoldingScript::fold(FoldSide side) {
+    const bool horizontal = side == FoldSide::RightHalf || side == FoldSide::LeftHalf;
     GameObject& sheet = gameObject();
     // Destroyed pieces stay in the list until the end of the frame; walk by index.
     for (std::size_t i = 0; i < sheet.childCount(); ++i) {

@@ -3,26 +3,32 @@
 #include <vector>
 
 #include "core/swipe_detector.hpp"
-#include "platform/component.hpp"
-#include "platform/game_object.hpp"
-#include "platform/math_types.hpp"
-#include "platform/ref.hpp"
+#include "platform/content/field_codec.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/base/math_types.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 
 class Camera;
 
+// The half of the sheet that a fold turns over onto the other half. The values are those of the
+// paper animation's "Direction" parameter and of the scenes' calls.
+enum class FoldSide : int { RightHalf = 1, LeftHalf = -1, UpperHalf = 2, LowerHalf = -2 };
+
+// A scene's call passes the side as its number; SetDirectionFold refuses a number that is no side.
+template <>
+struct FieldCodec<FoldSide> {
+    static FoldSide read(const Json& j, const LoadContext& ctx) { return static_cast<FoldSide>(FieldCodec<int>::read(j, ctx)); }
+};
+
 // Folds the stage sheet it sits on along one of its middle lines: every direct child on the
 // folded half is mirrored onto the other half while the paper animation plays over the frozen
-// game. Fold side: 1 the right half onto the left, -1 the left onto the right, 2 the upper
-// onto the lower, -2 the lower onto the upper.
-class FoldingScript : public Component {
+// game.
+class FoldingScript : public Component, public FoldingScriptState {
 public:
-    // A fold may start now.
-    static bool CanUpdate;
-    // A fold animation is running.
-    static bool isFolding;
-
     Ref<GameObject> Paper;  // "MaskImage" under the object tagged "PaperFX"
     Ref<Camera> cam;        // the camera on the object tagged "RenderTextureCamera"
     Vec3 MouseStartPosition;
@@ -31,7 +37,7 @@ public:
     float actionDistance = 100;
 
     // Starts a fold of this side if one may start now.
-    void SetDirectionFold(int side);
+    void SetDirectionFold(FoldSide side);
     void ShowPaper();
 
     static void describe(TypeBuilder<FoldingScript>& t);
@@ -43,7 +49,8 @@ public:
 
 private:
     void onSwipe(SwipeData data);
-    void fold(int side);
+    Event<SwipeData>::Subscription swipe_;
+    void fold(FoldSide side);
 
     // The pieces the latest fold moved; the picture of where they land is taken once the
     // frame's updates have settled them.
@@ -52,6 +59,6 @@ private:
 };
 
 // The fold side a swipe asks for.
-int foldSideOf(SwipeDirection direction);
+FoldSide foldSideOf(SwipeDirection direction);
 
 }  // namespace crease

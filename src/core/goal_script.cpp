@@ -3,21 +3,12 @@
 #include "core/stage_manager.hpp"
 #include "core/star_system.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/presentation/audio_source.hpp"
-#include "platform/presentation/particle_system.hpp"
-#include "platform/process_state.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
-
-bool GoalScript::cleared;
-
-namespace {
-
-const bool initialState = ProcessState::add([] { GoalScript::cleared = false; });
-
-}  // namespace
 
 void GoalScript::describe(TypeBuilder<GoalScript>& t) {
     t.field("fx", &GoalScript::fx)

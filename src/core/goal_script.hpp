@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/component.hpp"
-#include "platform/game_object.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 
@@ -14,11 +15,8 @@ class ParticleSystem;
 
 // The stage's goal: the slime reaching it clears the stage, records the stars and shows the
 // result screen a second later.
-class GoalScript : public Component {
+class GoalScript : public Component, public GoalScriptState {
 public:
-    // The current stage is cleared.
-    static bool cleared;
-
     Ref<ParticleSystem> fx;
     Ref<GameObject> resultscreen;
     bool useThisName = false;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/game_object.hpp"
-#include "platform/presentation/label.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/text/label.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

@@ -6,15 +6,16 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "platform/game_object.hpp"
-#include "platform/presentation/animator.hpp"
-#include "platform/presentation/camera.hpp"
-#include "platform/presentation/canvas.hpp"
-#include "platform/presentation/live_list.hpp"
-#include "platform/presentation/render_device.hpp"
-#include "platform/presentation/render_service.hpp"
-#include "platform/presentation/renderable.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/objects/live_list.hpp"
+#include "platform/render/render_device.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/render/renderable.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 
@@ -103,7 +104,7 @@ void takeAlone(Camera& camera, const TexturePtr& into, bool (*shows)(const void*
                const FoldPieces& pieces) {
     if (!into) return;
     camera.renderPart(*into, {shows, &pieces, Color{0, 0, 0, 0}});
-    if (RenderService* r = RenderService::instance()) r->device().keepColour(*into);
+    if (RenderService* r = Runtime::find<RenderService>()) r->device().keepColour(*into);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <SDL.h>
 
-#include "platform/presentation/graphic.hpp"
-#include "platform/presentation/texture.hpp"
-#include "platform/ref.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/render/texture.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

@@ -2,8 +2,8 @@
 
 #include "core/goal_script.hpp"
 #include "core/time_manager.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

@@ -4,10 +4,10 @@
 #include "core/camera_shake.hpp"
 #include "core/folding_script.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/presentation/animator.hpp"
-#include "platform/presentation/sprite_renderer.hpp"
-#include "platform/registry.hpp"
-#include "platform/transform.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/transform.hpp"
 
 namespace crease {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/component.hpp"
-#include "platform/game_object.hpp"
-#include "platform/math_types.hpp"
-#include "platform/presentation/sprite.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/base/math_types.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

@@ -1,12 +1,12 @@
-target_sources(crease_game PRIVATE
+target_sources(crease_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/activate_star.cpp
     ${CMAKE_CURRENT_LIST_DIR}/black_fade.cpp
     ${CMAKE_CURRENT_LIST_DIR}/camera_shake.cpp
     ${CMAKE_CURRENT_LIST_DIR}/folding_script.cpp
     ${CMAKE_CURRENT_LIST_DIR}/goal_script.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ground_folding_counter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/paper_fold_image.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pause_menu.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ground_folding_counter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/slime_player_behaviour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/spike.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stage_manager.cpp

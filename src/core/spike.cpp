@@ -2,10 +2,10 @@
 
 #include "core/goal_script.hpp"
 #include "core/slime_player_behaviour.hpp"
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/registry.hpp"
-#include "platform/transform.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/transform.hpp"
 
 namespace crease {
 

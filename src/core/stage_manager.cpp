@@ -1,7 +1,7 @@
 #include "core/stage_manager.hpp"
 
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/component.hpp"
+#include "platform/objects/component.hpp"
 
 namespace crease {
 

@@ -1,7 +1,7 @@
 #include "core/star_counter.hpp"
 
 #include "core/star_system.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/game_object.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

@@ -3,9 +3,9 @@
 #include "core/goal_script.hpp"
 #include "core/star_system.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/presentation/audio_source.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

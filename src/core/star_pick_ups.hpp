@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.hpp"
-#include "platform/content_loader.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/content/content_loader.hpp"
 
 namespace crease {
 

@@ -2,8 +2,8 @@
 
 #include "core/folding_script.hpp"
 #include "core/swipe_detector.hpp"
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 
@@ -19,6 +19,7 @@ public:
 
 private:
     void onSwipe(SwipeData data);
+    Event<SwipeData>::Subscription swipe_;
 };
 
 }  // namespace crease

@@ -2,24 +2,10 @@
 
 #include <cmath>
 
-#include "platform/process_state.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
-
-Event<SwipeData> SwipeDetector::OnSwipe;
-
-namespace {
-
-void ignoreSwipe(SwipeData) {}
-
-const bool initialState = ProcessState::add([] {
-    SwipeDetector::OnSwipe.clear();
-    SwipeDetector::OnSwipe.add<&ignoreSwipe>();
-});
-
-}  // namespace
 
 const char* swipeDirectionName(SwipeDirection d) {
     switch (d) {

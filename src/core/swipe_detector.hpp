@@ -1,33 +1,21 @@
 #pragma once
 
-#include "platform/checked_array.hpp"
-#include "platform/component.hpp"
-#include "platform/event.hpp"
-#include "platform/math_types.hpp"
+#include "platform/base/checked_array.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
+#include "platform/objects/event.hpp"
+#include "platform/base/math_types.hpp"
 
 namespace crease {
 
-enum class SwipeDirection { Up = 0, Down = 1, Left = 2, Right = 3 };
-
 const char* swipeDirectionName(SwipeDirection d);
-
-// One recognised touch swipe, in screen pixels with y growing upwards.
-struct SwipeData {
-    Vec2 StartPosition;  // the finger's latest position
-    Vec2 EndPosition;    // where the swipe was measured from
-    SwipeDirection Direction = SwipeDirection::Up;
-};
 
 // Recognises touch swipes up, down, left and right and announces them to its listeners.
 // A long drag sends a swipe each time the finger has moved past the threshold from where the
 // previous one was sent.
-class SwipeDetector : public Component {
+class SwipeDetector : public Component, public SwipeDetectorState {
 public:
     static constexpr int kFingers = 5;  // touches of finger ids 5 and up are ignored
-
-    // Listeners of recognised swipes. It always holds at least its first, do-nothing handler,
-    // so raising it needs no check.
-    static Event<SwipeData> OnSwipe;
 
     CheckedArray<Vec2, kFingers> fingerDownPosition;
     CheckedArray<Vec2, kFingers> fingerUpPosition;

@@ -1,9 +1,9 @@
 #include "core/swipe_drawer.hpp"
 
-#include "platform/game_object.hpp"
-#include "platform/presentation/camera.hpp"
-#include "platform/presentation/line_renderer.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 
@@ -11,11 +11,11 @@ void SwipeDrawer::describe(TypeBuilder<SwipeDrawer>& t) { t.field("zOffset", &Sw
 
 void SwipeDrawer::awake() {
     line_ = &gameObject().requireComponent<LineRenderer>();
-    SwipeDetector::OnSwipe.add<&SwipeDrawer::onSwipe>(this);
+    swipe_ = SwipeDetector::OnSwipe.subscribe<&SwipeDrawer::onSwipe>(*this);
 }
 
 // A drawer that outlived its scene would be handed swipes it can no longer draw.
-void SwipeDrawer::onDestroy() { SwipeDetector::OnSwipe.remove<&SwipeDrawer::onSwipe>(this); }
+void SwipeDrawer::onDestroy() { swipe_.reset(); }
 
 void SwipeDrawer::onSwipe(SwipeData data) {
     const Camera& camera = Camera::requireMain();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/swipe_detector.hpp"
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 
@@ -19,6 +19,7 @@ public:
 
 private:
     void onSwipe(SwipeData data);
+    Event<SwipeData>::Subscription swipe_;
     Ref<LineRenderer> line_;
 };
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/log.hpp"
-#include "platform/registry.hpp"
+#include "platform/base/log.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/swipe_detector.hpp"
-#include "platform/component.hpp"
+#include "platform/objects/component.hpp"
 
 namespace crease {
 

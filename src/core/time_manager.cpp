@@ -1,7 +1,7 @@
 #include "core/time_manager.hpp"
 
-#include "platform/clock.hpp"
-#include "platform/registry.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

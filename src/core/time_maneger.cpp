@@ -1,9 +1,9 @@
 #include "core/time_maneger.hpp"
 
 #include "core/folding_script.hpp"
-#include "platform/clock.hpp"
-#include "platform/game_object.hpp"
-#include "platform/registry.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

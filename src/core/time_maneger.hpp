@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.hpp"
+#include "platform/objects/component.hpp"
 
 namespace crease {
 

@@ -1,8 +1,8 @@
 #include "effects/fixed_number_counter.hpp"
 
-#include "platform/game_object.hpp"
-#include "platform/registry.hpp"
-#include "platform/transform.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/transform.hpp"
 
 namespace crease {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.hpp"
-#include "platform/math_types.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/base/math_types.hpp"
 
 namespace crease {
 

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "platform/component.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 
 // Turns its object to random angles.
-class RandomRotationPerSeconds : public Component {
-public:
-    // Pause between random rotations; nothing changes it.
-    static float delay;
-};
+class RandomRotationPerSeconds : public Component, public RandomRotationPerSecondsState {};
 
 }  // namespace crease

@@ -1,7 +1,7 @@
 #include "effects/timed_destroy.hpp"
 
-#include "platform/game_object.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

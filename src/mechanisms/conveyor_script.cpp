@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/errors.hpp"
+#include "platform/base/errors.hpp"
 #include "platform/physics/surface_effector.hpp"
-#include "platform/presentation/animator.hpp"
-#include "platform/presentation/particle_system.hpp"
-#include "platform/presentation/sprite_renderer.hpp"
-#include "platform/registry.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

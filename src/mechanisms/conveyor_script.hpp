@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "mechanisms/base_activator.hpp"
-#include "platform/game_object.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

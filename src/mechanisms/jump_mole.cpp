@@ -1,8 +1,8 @@
 #include "mechanisms/jump_mole.hpp"
 
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

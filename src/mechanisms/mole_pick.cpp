@@ -4,9 +4,9 @@
 
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/presentation/camera.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/errors.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "mechanisms/sticking_platform.hpp"
-#include "platform/game_object.hpp"
+#include "platform/objects/game_object.hpp"
 
 namespace crease {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/folding_script.hpp"
-#include "platform/errors.hpp"
+#include "platform/base/errors.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/presentation/sprite_shape_controller.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/render/sprite_shape_controller.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

@@ -1,6 +1,6 @@
 #include "mechanisms/moving_spike.hpp"
 
-#include "platform/registry.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "mechanisms/slime_launch.hpp"
-#include "platform/clock.hpp"
-#include "platform/errors.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/base/errors.hpp"
 #include "platform/physics/circle_collider.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/presentation/line_renderer.hpp"
-#include "platform/registry.hpp"
-#include "platform/transform.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/transform.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 
@@ -46,7 +47,7 @@ float Parabola::projectileRadius() const {
 void Parabola::simulatePath() {
     if (segmentCount < 1) throw std::invalid_argument("segmentCount must be at least 1");
     SlimeLaunch& launcher = *playerFire;
-    PhysicsWorld& world = PhysicsWorld::current();
+    PhysicsWorld& world = runtime().requireService<PhysicsWorld>("physics is not installed in this runtime");
     const Vec2 g = world.gravity();
     const Vec2 a = g * launcher.getSlimeGravity();
     const float radius = projectileRadius();

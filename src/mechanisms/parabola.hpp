@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/math_types.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/base/math_types.hpp"
 #include "platform/physics/layer_mask.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

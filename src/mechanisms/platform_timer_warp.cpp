@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "core/time_manager.hpp"
-#include "platform/errors.hpp"
-#include "platform/presentation/image.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

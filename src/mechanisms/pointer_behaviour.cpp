@@ -1,8 +1,8 @@
 #include "mechanisms/pointer_behaviour.hpp"
 
-#include "platform/presentation/camera.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/presentation/audio_source.hpp"
-#include "platform/presentation/particle_system.hpp"
-#include "platform/random.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/base/random.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

@@ -3,24 +3,13 @@
 #include <string>
 
 #include "mechanisms/parabola.hpp"
-#include "platform/log.hpp"
+#include "platform/base/log.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/presentation/camera.hpp"
-#include "platform/process_state.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
-
-float SlimeLaunch::slimeTime;
-
-namespace {
-
-const bool initialState = ProcessState::add([] {
-    SlimeLaunch::slimeTime = 0.0f;
-});
-
-}  // namespace
 
 void SlimeLaunch::describe(TypeBuilder<SlimeLaunch>& t) {
     t.field("slime", &SlimeLaunch::slime)

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/component.hpp"
-#include "platform/content_loader.hpp"
-#include "platform/scene.hpp"
-#include "platform/math_types.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
+#include "platform/content/content_loader.hpp"
+#include "platform/objects/scene.hpp"
+#include "platform/base/math_types.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 
@@ -14,12 +15,8 @@ class Parabola;
 // The slime launcher: while the primary button is held it aims at the pointer and shows the
 // preview; on release it launches a copy of `slime` towards where it last aimed, unless the
 // press began on a control, started a fold or lifted the slime.
-class SlimeLaunch : public Component {
+class SlimeLaunch : public Component, public SlimeLaunchState {
 public:
-    // Game time the primary button has been held over a launcher that can shoot; the fold
-    // refuses to start from 0.15 s on.
-    static float slimeTime;
-
     Template slime;
     float Force = 5;
     float SlimeGravity = 2;

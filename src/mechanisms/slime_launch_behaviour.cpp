@@ -1,8 +1,8 @@
 #include "mechanisms/slime_launch_behaviour.hpp"
 
 #include "platform/physics/collision.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/component.hpp"
-#include "platform/content_loader.hpp"
-#include "platform/scene.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/content/content_loader.hpp"
+#include "platform/objects/scene.hpp"
 
 namespace crease {
 

@@ -1,4 +1,4 @@
-target_sources(crease_game PRIVATE
+target_sources(crease_mechanisms PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/conveyor_script.cpp
     ${CMAKE_CURRENT_LIST_DIR}/jump_mole.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mole_pick.cpp

@@ -2,8 +2,8 @@
 
 #include "platform/physics/collision.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/registry.hpp"
-#include "platform/transform.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/transform.hpp"
 
 namespace crease {
 

@@ -2,9 +2,9 @@
 
 #include "mechanisms/base_activator.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/presentation/animator.hpp"
-#include "platform/presentation/particle_system.hpp"
-#include "platform/registry.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

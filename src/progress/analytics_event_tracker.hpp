@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/objects/ref.hpp"
 #include "progress/stars_analytics.hpp"
 
 namespace crease {

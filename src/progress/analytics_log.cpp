@@ -10,7 +10,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/data_folder.hpp"
+#include "platform/content/data_folder.hpp"
 
 namespace crease {
 

@@ -1,7 +1,7 @@
 #include "progress/chapter_unlock_notice.hpp"
 
 #include "core/star_system.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

@@ -1,6 +1,6 @@
 #include "progress/chapter_watched.hpp"
 
-#include "platform/registry.hpp"
+#include "platform/objects/registry.hpp"
 #include "progress/unlocker_stage.hpp"
 
 namespace crease {

@@ -5,8 +5,8 @@
 
 #include "core/stage_manager.hpp"
 #include "core/star_system.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

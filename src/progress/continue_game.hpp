@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/presentation/label.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/text/label.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

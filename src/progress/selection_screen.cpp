@@ -3,19 +3,12 @@
 #include <string>
 
 #include "core/stage_manager.hpp"
-#include "platform/errors.hpp"
-#include "platform/process_state.hpp"
-#include "platform/registry.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 
 CREASE_COMPONENT(SelectionScreen, "SelectionScreen");
-
-std::int32_t SelectionScreen::chapterToShow = 0;
-
-namespace {
-const bool initialState = ProcessState::add([] { SelectionScreen::chapterToShow = 0; });
-}  // namespace
 
 void SelectionScreen::describe(TypeBuilder<SelectionScreen>& t) {
     t.field("chapters", &SelectionScreen::chapters)

@@ -4,20 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/game_object.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 
 // The selection screen's two views: the chapter cards, and one chapter's stage list. Other
 // scenes open it on a chapter's stage list (the end of a chapter's story) through a
 // SelectionScreen without views; it shows the cards otherwise.
-class SelectionScreen : public Component {
+class SelectionScreen : public Component, public SelectionScreenState {
 public:
-    // The chapter whose stage list the next selection screen opens on; 0: the cards.
-    static std::int32_t chapterToShow;
-
     Ref<GameObject> chapters;                 // the cards
     std::vector<Ref<GameObject>> stageLists;  // chapter 1's first
     std::string sceneName = "StageSelection";

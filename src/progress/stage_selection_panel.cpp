@@ -4,8 +4,8 @@
 
 #include "core/stage_manager.hpp"
 #include "core/star_system.hpp"
-#include "platform/errors.hpp"
-#include "platform/registry.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

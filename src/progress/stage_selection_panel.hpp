@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/game_object.hpp"
-#include "platform/presentation/rich_text_label.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/text/rich_text_label.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

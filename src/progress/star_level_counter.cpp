@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/star_system.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

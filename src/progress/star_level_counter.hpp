@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/component.hpp"
-#include "platform/presentation/rich_text_label.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/text/rich_text_label.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 

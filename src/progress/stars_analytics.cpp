@@ -1,8 +1,8 @@
 #include "progress/stars_analytics.hpp"
 
 #include "core/star_system.hpp"
-#include "platform/registry.hpp"
-#include "platform/runtime.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 

@@ -1,22 +1,11 @@
 #include "progress/unlocker_stage.hpp"
 
 #include "core/star_system.hpp"
-#include "platform/game_object.hpp"
-#include "platform/process_state.hpp"
-#include "platform/registry.hpp"
-#include "progress/save_manager.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/objects/registry.hpp"
+#include "state/save_manager.hpp"
 
 namespace crease {
-
-CheckedArray<bool, 20> UnlockerStage::isWatched;
-
-namespace {
-
-const bool initialState = ProcessState::add([] {
-    UnlockerStage::isWatched.fill(false);
-});
-
-}  // namespace
 
 void UnlockerStage::UnlockByStars(int quantity) {
     if (quantity <= 0) return;

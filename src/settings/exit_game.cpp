@@ -1,7 +1,7 @@
 #include "settings/exit_game.hpp"
 
-#include "platform/presentation/application.hpp"
-#include "platform/registry.hpp"
+#include "platform/backends/application.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <cstdint>
-
-#include "platform/component.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 
 // The flag colour setting.
-class FlagColor : public Component {
-public:
-    // Flag colour: 0 red, 1 yellow, 2 cyan.
-    static std::int32_t Color;
-};
+class FlagColor : public Component, public FlagColorState {};
 
 }  // namespace crease

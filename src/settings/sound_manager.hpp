@@ -1,16 +1,11 @@
 #pragma once
 
-#include "platform/component.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 
 // The sound switches.
-class SoundManager : public Component {
-public:
-    // Sound effects on.
-    static bool SFX;
-    // Music on.
-    static bool BGM;
-};
+class SoundManager : public Component, public SoundManagerState {};
 
 }  // namespace crease

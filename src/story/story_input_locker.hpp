@@ -1,16 +1,11 @@
 #pragma once
 
-#include "platform/component.hpp"
+#include "platform/objects/component.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 
 // The story's input locks.
-class StoryInputLocker : public Component {
-public:
-    // Page turns of the story are locked.
-    static bool swipeLock;
-    // Taps that advance the story are locked.
-    static bool storyTextLock;
-};
+class StoryInputLocker : public Component, public StoryInputLockerState {};
 
 }  // namespace crease

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/black_fade.hpp"
-#include "platform/clock.hpp"
-#include "platform/presentation/animator.hpp"
-#include "platform/presentation/image.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/ui/image.hpp"
 #include "stage_fixture.hpp"
 
 namespace crease::test {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/camera_shake.hpp"
-#include "platform/clock.hpp"
-#include "platform/transform.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/objects/transform.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace crease::test {

@@ -7,19 +7,20 @@
 #include "core/paper_fold_image.hpp"
 #include "core/pause_menu.hpp"
 #include "core/swipe_drawer.hpp"
-#include "platform/presentation/line_renderer.hpp"
+#include "platform/render/line_renderer.hpp"
 #include "core/swipe_detector.hpp"
 #include "core/time_manager.hpp"
 #include "mechanisms/slime_launch.hpp"
 #include "platform/physics/circle_collider.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/clock.hpp"
-#include "platform/errors.hpp"
-#include "platform/presentation/animator.hpp"
-#include "platform/presentation/label.hpp"
-#include "platform/presentation/render_service.hpp"
-#include "platform/transform.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/text/label.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/objects/transform.hpp"
 #include "stage_fixture.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease::test {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(Folding, EachSideMirrorsThePiecesOfItsHalf) {
         runtime->loadScene("Fold");
         frames(2);  // loaded at the end of the first, started in the second
         sheet = &find("/Sheet").requireComponent<FoldingScript>();
-        sheet->SetDirectionFold(c.side);
+        sheet->SetDirectionFold(static_cast<FoldSide>(c.side));
         EXPECT_EQ(at("/Sheet/A"), c.a) << c.side;
         EXPECT_EQ(at("/Sheet/B"), c.b) << c.side;
         EXPECT_EQ(at("/Sheet/OnVertical"), c.onVertical) << c.side;
@@ -68,12 +69,12 @@ TEST_F(Folding, EachSideMirrorsThePiecesOfItsHalf) {
 }
 
 TEST_F(Folding, AFoldFreezesTheGameUntilThePaperAnimationEnds) {
-    sheet->SetDirectionFold(1);
+    sheet->SetDirectionFold(FoldSide::RightHalf);
     EXPECT_FALSE(FoldingScript::CanUpdate);
     EXPECT_TRUE(FoldingScript::isFolding);
     EXPECT_EQ(Clock::timeScale(), 0);
     EXPECT_TRUE(paper().activeSelf());
-    sheet->SetDirectionFold(-1);  // refused while folding
+    sheet->SetDirectionFold(FoldSide::LeftHalf);  // refused while folding
     EXPECT_EQ(at("/Sheet/B"), (Vec2{-3, 2}));
     // The picture turns over on real time, although the game clock stands still.
     auto& picture = paper().requireComponent<PaperFoldImage>();
@@ -90,10 +91,10 @@ TEST_F(Folding, AFoldFreezesTheGameUntilThePaperAnimationEnds) {
     EXPECT_EQ(Clock::timeScale(), 1);
     EXPECT_FALSE(paper().activeSelf());
     // The same side again moves nothing: no piece is left on the right half.
-    sheet->SetDirectionFold(1);
+    sheet->SetDirectionFold(FoldSide::RightHalf);
     EXPECT_EQ(at("/Sheet/A"), (Vec2{-3, 2}));
     finishFold();
-    sheet->SetDirectionFold(-1);  // gathers everything on the right half
+    sheet->SetDirectionFold(FoldSide::LeftHalf);  // gathers everything on the right half
     EXPECT_EQ(at("/Sheet/A"), (Vec2{3, 2}));
     EXPECT_EQ(at("/Sheet/B"), (Vec2{3, 2}));
 }
@@ -103,11 +104,11 @@ TEST_F(Folding, CounterPiecesCountEveryFoldMirrorAndVanish) {
     Ref<GameObject> counterRef = counter;
     auto& label = find("/Sheet/Counter/Counter").requireComponent<Label>();
     EXPECT_EQ(label.text(), "2");
-    sheet->SetDirectionFold(-2);  // does not move it, still counts
+    sheet->SetDirectionFold(FoldSide::LowerHalf);  // does not move it, still counts
     EXPECT_EQ(label.text(), "1");
     EXPECT_EQ(counter.transform().localScale().y, 1);
     finishFold();
-    sheet->SetDirectionFold(1);
+    sheet->SetDirectionFold(FoldSide::RightHalf);
     EXPECT_EQ(label.text(), "0");
     EXPECT_EQ(counter.transform().localScale().x, -1);
     frames(1);
@@ -115,7 +116,7 @@ TEST_F(Folding, CounterPiecesCountEveryFoldMirrorAndVanish) {
 }
 
 TEST_F(Folding, NumberUnderAMirroredCounterStaysReadable) {
-    sheet->SetDirectionFold(1);
+    sheet->SetDirectionFold(FoldSide::RightHalf);
     frames(1);
     const GameObject& number = find("/Sheet/Counter/Counter");
     EXPECT_GT(number.transform().lossyScale().x, 0);
@@ -249,8 +250,8 @@ TEST_F(Folding, TheFoldNeedsThePaperAndItsCameraAndAKnownSide) {
     frames(1);
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_THAT(logLines[0], ::testing::HasSubstr("PaperFX"));
-    EXPECT_THROW(lonely.SetDirectionFold(1), MissingReference);
-    EXPECT_THROW(sheet->SetDirectionFold(5), std::invalid_argument);
+    EXPECT_THROW(lonely.SetDirectionFold(FoldSide::RightHalf), MissingReference);
+    EXPECT_THROW(sheet->SetDirectionFold(static_cast<FoldSide>(5)), std::invalid_argument);
     EXPECT_TRUE(FoldingScript::CanUpdate);
     EXPECT_EQ(Clock::timeScale(), 1);
 }
@@ -307,7 +308,7 @@ protected:
         frames(1);
     }
     static Shot shot() {
-        RenderService& r = *RenderService::instance();
+        RenderService& r = Runtime::current().requireService<RenderService>();
         r.drawFrame();
         Shot s{r.width(), r.height(), {}};
         s.rgb.reserve(static_cast<std::size_t>(s.width * s.height));
@@ -359,7 +360,7 @@ TEST_F(FoldPicture, TurnsFromTheStageBeforeTheFoldToTheStageAfterIt) {
         std::vector<std::pair<GameObject*, Vec3>> pieces;
         for (const auto& piece : find("/Sheet").children()) pieces.emplace_back(piece.get(), piece->transform().localPosition());
         const Shot before = shot();
-        find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(side);
+        find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(static_cast<FoldSide>(side));
         frames(1, 0);  // the paper animation enters its fold and has not turned yet
         ASSERT_EQ(animation().currentStateName(), "Fold");
         const Shot start = shot();
@@ -390,7 +391,7 @@ TEST_F(FoldPicture, PiecesLandTheWayTheyFaceAndWhatStaysNeverTurns) {
     const std::uint32_t red = colourAt(before, {3, 2}), blue = colourAt(before, {4.1f, 2}),
                         ball = colourAt(before, {4, -1}), green = colourAt(before, {0.6f, -1.5f}),
                         paper = colourAt(before, {-3, 2});
-    find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(1);
+    find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(FoldSide::RightHalf);
     frames(1, 0);
     turnTo(0.25f);
     const Shot middle = shot();
@@ -413,7 +414,7 @@ TEST_F(FoldPicture, ACounterPieceLandsReadableOrNotAtAll) {
         runtime->loadScene("Fold");
         frames(2);
         find("/Sheet/Counter/Counter").requireComponent<GroundFoldingCounter>().Counter = count;
-        find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(1);
+        find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(FoldSide::RightHalf);
         frames(1, 0);
         turnTo(0.4999f);
         const Shot end = shot();

@@ -6,9 +6,9 @@
 
 #include "core/folding_script.hpp"
 #include "core/time_manager.hpp"
-#include "platform/clock.hpp"
+#include "platform/time/clock.hpp"
 #include "stage_fixture.hpp"
-#include "platform/presentation/button.hpp"
+#include "platform/ui/button.hpp"
 
 namespace crease::test {
 namespace {

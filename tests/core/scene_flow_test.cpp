@@ -7,9 +7,9 @@
 #include "core/star_system.hpp"
 #include "core/time_maneger.hpp"
 #include "core/time_manager.hpp"
-#include "platform/clock.hpp"
-#include "platform/errors.hpp"
-#include "platform/registry.hpp"
+#include "platform/time/clock.hpp"
+#include "platform/base/errors.hpp"
+#include "platform/objects/registry.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace crease::test {

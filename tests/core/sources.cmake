@@ -3,7 +3,6 @@ target_sources(crease_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/camera_shake_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/folding_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_clock_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/global_state_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/goal_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scene_flow_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shipped_content_test.cpp

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/data_folder.hpp"
+#include "platform/content/data_folder.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/presentation/presentation.hpp"
+#include "platform/backends/presentation.hpp"
 #include "support/manual_input.hpp"
 #include "support/runtime_fixture.hpp"
 

@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/star_system.hpp"
-#include "platform/data_folder.hpp"
-#include "platform/process_state.hpp"
-#include "progress/save_manager.hpp"
+#include "platform/content/data_folder.hpp"
+#include "platform/base/process_state.hpp"
+#include "state/save_manager.hpp"
 #include "support/game_process.hpp"
 
 namespace crease::test {

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "core/star_system.hpp"
-#include "platform/errors.hpp"
-#include "progress/save_test_folder.hpp"
+#include "platform/base/errors.hpp"
+#include "state/save_test_folder.hpp"
 
 namespace crease::test {
 namespace {

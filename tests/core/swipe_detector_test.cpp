@@ -19,13 +19,14 @@ protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         detector = &object("Detector").addComponent<SwipeDetector>();
-        SwipeDetector::OnSwipe.add<&Swipes::hear>(this);
+        subscription = SwipeDetector::OnSwipe.subscribe<&Swipes::hear>(*this);
     }
     void TearDown() override {
-        SwipeDetector::OnSwipe.remove<&Swipes::hear>(this);
+        subscription.reset();
         RuntimeFixture::TearDown();
     }
     void hear(SwipeData d) { heard.push_back(d); }
+    Event<SwipeData>::Subscription subscription;
     std::vector<D> directions() const {
         std::vector<D> out;
         for (auto& d : heard) out.push_back(d.Direction);

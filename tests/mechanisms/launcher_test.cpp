@@ -14,7 +14,7 @@
 #include "mechanisms/slime_launch.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/presentation/line_renderer.hpp"
+#include "platform/render/line_renderer.hpp"
 
 namespace crease::test {
 namespace {

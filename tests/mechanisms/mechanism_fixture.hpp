@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/physics/physics_world.hpp"
-#include "platform/presentation/camera.hpp"
-#include "platform/presentation/presentation.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/backends/presentation.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace crease::test {

@@ -5,8 +5,8 @@
 #include "mechanisms/mole_pick.hpp"
 #include "mechanisms/rolling_sound_controller.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/presentation/audio_source.hpp"
-#include "platform/presentation/particle_system.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/render/particle_system.hpp"
 
 namespace crease::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "mechanisms/moving_mechanism.hpp"
 #include "mechanisms/platform_timer_warp.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/presentation/image.hpp"
+#include "platform/ui/image.hpp"
 
 namespace crease::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "mechanisms/mechanism_fixture.hpp"
-#include "platform/errors.hpp"
+#include "platform/base/errors.hpp"
 
 namespace crease::test {
 namespace {

@@ -8,9 +8,9 @@
 #include "mechanisms/switch_activator.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/physics/surface_effector.hpp"
-#include "platform/presentation/animator.hpp"
-#include "platform/presentation/particle_system.hpp"
-#include "platform/presentation/sprite_renderer.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/render/sprite_renderer.hpp"
 
 namespace crease::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "progress/analytics_log.hpp"
-#include "progress/save_test_folder.hpp"
+#include "state/save_test_folder.hpp"
 
 namespace crease::test {
 namespace {

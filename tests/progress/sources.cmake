@@ -1,14 +1,5 @@
 target_sources(crease_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/analytics_log_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/crease_save_tool_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/fuzz/save_input_check.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/fuzz/save_fuzz_replay_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/nrbf_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/save_file_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/save_headless_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/save_kill_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/save_manager_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/save_records_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/save_samples.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stage_selection_test.cpp
 )

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/game_object.hpp"
-#include "platform/presentation/canvas.hpp"
-#include "platform/runtime.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease::test {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/input.hpp"
+#include "platform/input/input.hpp"
 
 namespace crease::test {
 

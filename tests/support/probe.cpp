@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/registry.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease::test {
 

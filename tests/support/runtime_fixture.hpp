@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.hpp"
-#include "platform/process_state.hpp"
-#include "platform/runtime.hpp"
+#include "platform/base/log.hpp"
+#include "platform/base/process_state.hpp"
+#include "platform/objects/runtime.hpp"
 #include "support/probe.hpp"
 
 namespace crease::test {

@@ -10,12 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/data_folder.hpp"
+#include "platform/content/data_folder.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/presentation/presentation.hpp"
-#include "platform/presentation/ui_input.hpp"
+#include "platform/backends/presentation.hpp"
+#include "platform/ui/ui_input.hpp"
 #include "support/manual_input.hpp"
 #include "support/runtime_fixture.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease::test {
 
@@ -62,7 +63,7 @@ protected:
         frames(2);
     }
     const std::string& scene() const { return runtime->activeSceneName(); }
-    std::vector<ScreenLabel> labels() { return UiInput::instance()->labels(*runtime); }
+    std::vector<ScreenLabel> labels() { return Runtime::current().requireService<UiInput>().labels(*runtime); }
     std::vector<std::string> texts() {
         std::vector<std::string> out;
         for (const ScreenLabel& l : labels()) out.push_back(l.text);
@@ -102,10 +103,10 @@ protected:
     }
     // The text of the focused control's first label.
     std::string focusedText() {
-        const Button* b = UiInput::instance()->focused();
+        const Button* b = Runtime::current().requireService<UiInput>().focused();
         if (b == nullptr) return "";
         for (const ScreenLabel& l : labels())
-            if (UiInput::instance()->buttonAt(*runtime, l.centre()) == b) return l.text;
+            if (Runtime::current().requireService<UiInput>().buttonAt(*runtime, l.centre()) == b) return l.text;
         return "?";
     }
 

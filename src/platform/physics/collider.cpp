@@ -3,11 +3,12 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/content_file.hpp"
-#include "platform/game_object.hpp"
+#include "platform/content/content_file.hpp"
+#include "platform/objects/game_object.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 
@@ -33,7 +34,7 @@ void Collider::checkExtent(Vec2 v, const std::string& what) {
                                     " world units, got [" + std::to_string(v.x) + ", " + std::to_string(v.y) + "]");
 }
 
-void Collider::awake() { PhysicsWorld::current().addCollider(*this); }
+void Collider::awake() { runtime().requireService<PhysicsWorld>("physics is not installed in this runtime").addCollider(*this); }
 
 void Collider::onDestroy() {
     if (world_ != nullptr) world_->removeCollider(*this, true);

@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/math_types.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/base/math_types.hpp"
 #include "platform/physics/layer_mask.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/registry.hpp"
 
 class b2Body;
 class b2Fixture;

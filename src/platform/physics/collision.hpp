@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/math_types.hpp"
+#include "platform/base/math_types.hpp"
 
 namespace crease {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/math_types.hpp"
+#include "platform/base/math_types.hpp"
 
 namespace crease {
 

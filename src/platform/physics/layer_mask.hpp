@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/field_codec.hpp"
+#include "platform/content/field_codec.hpp"
 
 namespace crease {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine_service.hpp"
-#include "platform/math_types.hpp"
+#include "platform/objects/engine_service.hpp"
+#include "platform/base/math_types.hpp"
 #include "platform/physics/layer_mask.hpp"
-#include "platform/ref.hpp"
+#include "platform/objects/ref.hpp"
 
 namespace crease {
 
@@ -60,10 +60,6 @@ public:
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-    // The installed service; throws when physics is not installed.
-    static PhysicsWorld& current();
-    static PhysicsWorld* tryCurrent();
 
     const PhysicsSettings& settings() const { return settings_; }
     Vec2 gravity() const { return settings_.gravity; }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/game_object.hpp"
+#include "platform/objects/game_object.hpp"
 
 namespace crease {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/component.hpp"
-#include "platform/math_types.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/base/math_types.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/errors.hpp"
+#include "platform/base/errors.hpp"
 #include "platform/physics/convex_decomposition.hpp"
 
 namespace crease {

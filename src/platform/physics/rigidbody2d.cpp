@@ -5,9 +5,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/content_file.hpp"
-#include "platform/game_object.hpp"
+#include "platform/content/content_file.hpp"
+#include "platform/objects/game_object.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/objects/runtime.hpp"
 
 namespace crease {
 
@@ -70,7 +71,7 @@ Rigidbody2D::~Rigidbody2D() {
     if (world_ != nullptr) world_->removeBody(*this);
 }
 
-void Rigidbody2D::awake() { PhysicsWorld::current().addBody(*this); }
+void Rigidbody2D::awake() { runtime().requireService<PhysicsWorld>("physics is not installed in this runtime").addBody(*this); }
 
 void Rigidbody2D::onDestroy() {
     if (world_ != nullptr) world_->removeBody(*this);

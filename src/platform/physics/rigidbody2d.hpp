@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/math_types.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/base/math_types.hpp"
+#include "platform/objects/registry.hpp"
 
 class b2Body;
 

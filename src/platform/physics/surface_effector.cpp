@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/content_file.hpp"
+#include "platform/content/content_file.hpp"
 
 namespace crease {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.hpp"
-#include "platform/registry.hpp"
+#include "platform/objects/component.hpp"
+#include "platform/objects/registry.hpp"
 
 namespace crease {
 

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/math_types.hpp"
+
+namespace crease {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// What a press of the primary pointer has been used for besides aiming.
+enum class PointerUse : std::uint8_t {
+    Control,  // it began on a user-interface control
+    Fold,     // it started a fold
+    Pick,     // it lifts the slime with a picking mole
+};
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;  // screen pixels, y up
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// What the player did this frame: touches, the primary pointer, named buttons and keys.
+// Input sources write it once per frame; components only read it. Positions are in window
+// pixels with y growing upwards. The first finger also drives the primary pointer, so that
+// every stage can be played by touch alone.
+class Input {
+public:
+    Input();
+
+    // Readers.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    bool pointerPressed() const { return pointerPressed_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerReleased() const { return pointerReleased_; }
+    Vec2 pointerPosition() const { return pointerPosition_; }
+    // The uses of the latest press, kept until the next press begins.
+    bool pointerUsedFor(PointerUse use) const { return (pointerUses_ & bit(use)) != 0; }
+    bool pointerUsed() const { return pointerUses_ != 0; }
+    void usePointer(PointerUse use) { pointerUses_ |= bit(use); }
+    // The game's window lost the focus this frame.
+    bool focusLost() const { return focusLost_; }
+    // Named buttons "Left", "Right", "Up", "Down".
+    bool buttonPressed(std::string_view name) const;
+    bool buttonHeld(std::string_view name) const;
+    // Keys by lower-case name: "r", "space", "escape", ...
+    bool keyPressed(std::string_view name) const;
+    bool keyHeld(std::string_view name) const;
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+    // Writers, for input sources.
+    void beginFrame();
+    void movePointer(Vec2 position) { pointerPosition_ = position; }
+    void pressPointer();
+    void releasePointer();
+    void loseFocus() { focusLost_ = true; }
+    void pressButton(std::string_view name);
+    void releaseButton(std::string_view name);
+    void pressKey(std::string_view name);
+    void releaseKey(std::string_view name);
+    // A touch of this frame; the first finger down also moves, presses and releases the pointer.
+    void addTouch(const Touch& touch);
+    // A press the user interface has used: nothing after it sees it this frame (held stays).
+    void consumeButton(std::string_view name);
+    void consumeKey(std::string_view name);
+
+private:
+    static std::uint8_t bit(PointerUse use) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(use)); }
+
+    struct Named {
+        std::vector<std::string> names;
+        std::vector<char> held, pressed;
+        int id(std::string_view name);
+        int find(std::string_view name) const;
+    };
+
+    std::vector<Touch> touches_;
+    int pointerFinger_ = -1;
+    bool pointerPressed_ = false, pointerHeld_ = false, pointerReleased_ = false;
+    Vec2 pointerPosition_;
+    std::uint8_t pointerUses_ = 0;
+    bool focusLost_ = false;
+    Named buttons_, keys_;
+    bool cursorVisible_ = true;
+};
+
+// Fills the input service at the start of every frame.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // `frame` counts the frames of the run from 0.
+    virtual void poll(Input& input, long frame) = 0;
+};
+
+}  // namespace crease

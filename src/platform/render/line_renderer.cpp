@@ -1,0 +1,49 @@
+#include "platform/render/line_renderer.hpp"
+
+#include <cmath>
+
+#include "platform/base/errors.hpp"
+#include "platform/objects/game_object.hpp"
+#include "platform/render/render_device.hpp"
+#include "platform/objects/registry.hpp"
+
+namespace crease {
+
+CREASE_COMPONENT(LineRenderer, "LineRenderer");
+
+void LineRenderer::describe(TypeBuilder<LineRenderer>& t) {
+    t.field("positions", &LineRenderer::positions_)
+        .field("width", &LineRenderer::width)
+        .field("color", &LineRenderer::color)
+        .field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .field("loop", &LineRenderer::loop)
+        .field("sortingOrder", &LineRenderer::sortingOrder);
+}
+
+void LineRenderer::setPositionCount(int count) {
+    if (count < 0) throw IndexOutOfRange("a line cannot have " + std::to_string(count) + " points");
+    positions_.resize(static_cast<std::size_t>(count));
+}
+
+Vec3 LineRenderer::getPosition(int index) const {
+    if (index < 0 || index >= positionCount())
+        throw IndexOutOfRange("point " + std::to_string(index) + " of a line with " + std::to_string(positionCount()));
+    return positions_[static_cast<std::size_t>(index)];
+}
+
+void LineRenderer::setPosition(int index, Vec3 position) {
+    if (index < 0 || index >= positionCount())
+        throw IndexOutOfRange("point " + std::to_string(index) + " of a line with " + std::to_string(positionCount()));
+    positions_[static_cast<std::size_t>(index)] = position;
+}
+
+void LineRenderer::draw(RenderDevice& device, const View& view) {
+    if (positions_.size() < 2 || color.a <= 0) return;
+    const Affine2 m = useWorldSpace ? Affine2{} : transform().worldMatrix();
+    pixels_.clear();
+    for (const Vec3& p : positions_) pixels_.push_back(view.toPixels(m.apply(p.xy())));
+    const float scale = useWorldSpace ? 1.0f : std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+    stroke_.stroke(device, pixels_, std::max(1.0f, width * scale * view.pixelsPerUnit()), toSdl(color), loop);
+}
+
+}  // namespace crease

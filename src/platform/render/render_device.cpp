@@ -1,0 +1,211 @@
+#include "platform/render/render_device.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/base/log.hpp"
+#include "platform/text/font.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/render/texture.hpp"
+
+namespace crease {
+
+SDL_Color toSdl(Color c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+RenderDevice::~RenderDevice() {
+    for (auto& [k, t] : art_) SDL_DestroyTexture(t);
+    for (auto& [k, t] : targets_) SDL_DestroyTexture(t);
+    for (auto& [k, t] : colours_) SDL_DestroyTexture(t);
+    for (auto& [k, a] : atlases_) SDL_DestroyTexture(a.texture);
+    if (white_) SDL_DestroyTexture(white_);
+    if (dot_) SDL_DestroyTexture(dot_);
+}
+
+SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels) {
+    int w = static_cast<int>(sprite.pixelSize().x), h = static_cast<int>(sprite.pixelSize().y);
+    if (sprite.isSvg()) {
+        // Quarter-octave steps, from an eighth to 4096 pixels.
+        float scale = std::max(std::abs(pixels.x) / sprite.pixelSize().x, std::abs(pixels.y) / sprite.pixelSize().y);
+        scale = std::clamp(scale, 0.125f, 4096.0f / std::max(sprite.pixelSize().x, sprite.pixelSize().y));
+        float stepped = std::exp2(std::ceil(std::log2(scale) * 4 - 1e-4f) / 4);
+        w = std::max(1, static_cast<int>(std::ceil(sprite.pixelSize().x * stepped)));
+        h = std::max(1, static_cast<int>(std::ceil(sprite.pixelSize().y * stepped)));
+    }
+    ArtKey key{sprite.id(), w, h};
+    if (auto it = art_.find(key); it != art_.end()) return it->second;
+    SDL_Surface* surface = nullptr;
+    if (sprite.isSvg()) {
+        SDL_RWops* rw = SDL_RWFromFile(sprite.file().c_str(), "rb");
+        if (rw) {
+            surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(sprite.file().c_str());
+    }
+    SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (t == nullptr) throw std::runtime_error("cannot draw '" + sprite.file() + "': " + SDL_GetError());
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    art_.emplace(key, t);
+    return t;
+}
+
+SDL_Texture* RenderDevice::target(const Texture& texture) {
+    if (auto it = targets_.find(&texture); it != targets_.end()) return it->second;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       texture.width(), texture.height());
+    if (t == nullptr) throw std::runtime_error("no render target '" + texture.name() + "': " + SDL_GetError());
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    targets_.emplace(&texture, t);
+    return t;
+}
+
+void RenderDevice::keepColour(const Texture& texture) {
+    SDL_Texture* picture = target(texture);
+    SDL_Texture*& colour = colours_[&texture];
+    if (colour == nullptr) {
+        colour = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, texture.width(),
+                                   texture.height());
+        if (colour == nullptr) throw std::runtime_error("no colour target '" + texture.name() + "': " + SDL_GetError());
+        SDL_SetTextureBlendMode(colour, SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(colour, SDL_ScaleModeLinear);
+    }
+    flush();
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, colour);
+    // The software renderer draws quads as tinted copies and leaves the tint on the texture.
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+    SDL_RenderFlush(renderer_);  // queued draws may read the blend mode when they run
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, was);
+}
+
+void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Vertex* vertices, int count, const int* indices,
+                                     int indexCount, SDL_Color color) {
+    auto it = colours_.find(&texture);
+    if (it == colours_.end()) return;  // nothing kept yet
+    passVertices_.assign(vertices, vertices + count);
+    for (SDL_Vertex& v : passVertices_) v.color = {0, 0, 0, color.a};
+    triangles(target(texture), passVertices_.data(), count, indices, indexCount);
+    const auto fade = [&color](Uint8 c) { return static_cast<Uint8>(c * color.a / 255); };
+    for (SDL_Vertex& v : passVertices_) v.color = {fade(color.r), fade(color.g), fade(color.b), 255};
+    triangles(it->second, passVertices_.data(), count, indices, indexCount);
+    flush();
+}
+
+SDL_Texture* RenderDevice::fontAtlas(Font& font) {
+    Atlas& a = atlases_[font.id()];
+    if (a.texture == nullptr) {
+        a.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      font.atlas()->w, font.atlas()->h);
+        if (a.texture == nullptr) throw std::runtime_error(std::string("no glyph texture: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
+        a.version = font.version() + 1;
+    }
+    if (a.version != font.version()) {
+        flush();
+        SDL_UpdateTexture(a.texture, nullptr, font.atlas()->pixels, font.atlas()->pitch);
+        a.version = font.version();
+    }
+    return a.texture;
+}
+
+SDL_Texture* RenderDevice::white() {
+    if (white_ == nullptr) {
+        white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+        Uint32 px[16];
+        std::fill(std::begin(px), std::end(px), 0xFFFFFFFFu);
+        SDL_UpdateTexture(white_, nullptr, px, 16);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+    return white_;
+}
+
+SDL_Texture* RenderDevice::softDot() {
+    if (dot_ == nullptr) {
+        constexpr int n = 32;
+        std::vector<Uint32> px(std::size_t{n} * n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                float a = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 2.5f, 0.0f, 1.0f);
+                px[static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)] = (static_cast<Uint32>(a * 255) << 24) | 0xFFFFFFu;
+            }
+        dot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, n, n);
+        SDL_UpdateTexture(dot_, nullptr, px.data(), n * 4);
+        SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+    }
+    return dot_;
+}
+
+void RenderDevice::begin(SDL_Texture* target, Color clear) {
+    flush();
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color tint) {
+    flush();
+    SDL_Color c = toSdl(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
+}
+
+void RenderDevice::quad(SDL_Texture* texture, const Vec2 (&p)[4], Vec2 uvMin, Vec2 uvMax, SDL_Color color) {
+    const SDL_Vertex v[4] = {
+        {{p[0].x, p[0].y}, color, {uvMin.x, uvMin.y}},
+        {{p[1].x, p[1].y}, color, {uvMax.x, uvMin.y}},
+        {{p[2].x, p[2].y}, color, {uvMax.x, uvMax.y}},
+        {{p[3].x, p[3].y}, color, {uvMin.x, uvMax.y}},
+    };
+    static constexpr int idx[6] = {0, 1, 2, 0, 2, 3};
+    triangles(texture, v, 4, idx, 6);
+}
+
+void RenderDevice::triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                             int indexCount) {
+    if (texture != batchTexture_) flush();
+    batchTexture_ = texture;
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + count);
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+}
+
+void RenderDevice::flush() {
+    if (!indices_.empty()) {
+        if (batchTexture_) {
+            SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+            SDL_SetTextureAlphaMod(batchTexture_, 255);
+        }
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    }
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+}
+
+}  // namespace crease

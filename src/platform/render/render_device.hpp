@@ -1,0 +1,105 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/math_types.hpp"
+
+namespace crease {
+
+class Sprite;
+class Texture;
+class Font;
+
+// How world units reach the pixels of the picture being drawn (y down, as SDL draws).
+struct View {
+    Vec2 center;
+    float halfWidth = 8.888889f, halfHeight = 5;
+    float width = 1280, height = 720;  // of the picture, in render units
+    float rasterScale = 1;             // output pixels per render unit (high-DPI screens)
+
+    Vec2 toPixels(Vec2 world) const {
+        return {(world.x - center.x) / (2 * halfWidth) * width + width / 2,
+                height / 2 - (world.y - center.y) / (2 * halfHeight) * height};
+    }
+    float pixelsPerUnit() const { return height / (2 * halfHeight); }
+};
+
+SDL_Color toSdl(Color c);
+
+// Draws on one SDL renderer: window, software surface or render target. Keeps the pictures of
+// art drawn at the sizes asked for (SVG is drawn again for a new size, in steps of a quarter
+// octave so that animated sizes do not redraw it every frame), the render targets and the
+// glyph atlases, and batches textured triangles of one texture into one SDL_RenderGeometry call.
+class RenderDevice {
+public:
+    explicit RenderDevice(SDL_Renderer* renderer);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    float rasterScale() const { return rasterScale_; }
+    void setRasterScale(float s) { rasterScale_ = s; }
+
+    // The art drawn for `pixels` output pixels (bitmaps keep their own size).
+    SDL_Texture* sprite(const Sprite& sprite, Vec2 pixels);
+    SDL_Texture* target(const Texture& texture);
+    // A picture drawn over a clear background holds its colour premultiplied by its alpha,
+    // which SDL cannot blend on every renderer. keepColour copies the colour of the render
+    // target into a second target without alpha; drawPremultiplied then lays the picture over
+    // what is drawn in two passes, darkening by its alpha and adding the colour, tinted by
+    // `color` (its alpha fades the whole picture).
+    void keepColour(const Texture& texture);
+    void drawPremultiplied(const Texture& texture, const SDL_Vertex* vertices, int count, const int* indices,
+                           int indexCount, SDL_Color color);
+    SDL_Texture* fontAtlas(Font& font);
+    SDL_Texture* white();
+    SDL_Texture* softDot();
+
+    // Starts drawing into a render target (null: the screen) and clears it.
+    void begin(SDL_Texture* target, Color clear);
+    void copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color tint);
+    // Corners clockwise from top left, in render units; uv in 0..1.
+    void quad(SDL_Texture* texture, const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, SDL_Color color);
+    void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+    void flush();
+
+    std::size_t cachedPictures() const { return art_.size(); }
+
+private:
+    struct ArtKey {
+        std::uint64_t sprite;
+        int w, h;
+        bool operator==(const ArtKey&) const = default;
+    };
+    struct ArtHash {
+        std::size_t operator()(const ArtKey& k) const {
+            return std::hash<std::uint64_t>()(k.sprite) ^ (std::size_t(k.w) * 73856093u) ^ (std::size_t(k.h) * 19349663u);
+        }
+    };
+    struct Atlas {
+        SDL_Texture* texture = nullptr;
+        std::uint32_t version = 0;
+    };
+
+    SDL_Renderer* renderer_;
+    float rasterScale_ = 1;
+    std::unordered_map<ArtKey, SDL_Texture*, ArtHash> art_;
+    std::unordered_map<const Texture*, SDL_Texture*> targets_;
+    std::unordered_map<const Texture*, SDL_Texture*> colours_;
+    std::vector<SDL_Vertex> passVertices_;
+    std::unordered_map<std::uint64_t, Atlas> atlases_;
+    SDL_Texture* white_ = nullptr;
+    SDL_Texture* dot_ = nullptr;
+
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace crease

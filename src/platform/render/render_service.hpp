@@ -1,0 +1,97 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/objects/engine_service.hpp"
+#include "platform/base/math_types.hpp"
+#include "platform/render/render_device.hpp"
+#include "platform/objects/ref.hpp"
+
+namespace crease {
+
+class Camera;
+class Canvas;
+class Renderable;
+class Texture;
+struct PicturePart;
+
+// Draws the scene every frame: the cameras in depth order (each with the world renderers and
+// the canvases bound to it), then the screen-overlay canvases. A headless service draws on a
+// software surface only for frames that are asked for (screenshots, explicit camera renders, or
+// every frame when told to), so headless runs stay fast.
+class RenderService : public EngineService {
+public:
+    // On a window's renderer; `logical` is the stage size in render units (letterboxed).
+    static std::unique_ptr<RenderService> desktop(SDL_Window* window, SDL_Renderer* renderer, int width, int height);
+    // On a software surface of the given size.
+    static std::unique_ptr<RenderService> headless(int width = 1280, int height = 720);
+    ~RenderService() override;
+
+    void frameBegin(Runtime&) override;
+    void render(Runtime& runtime) override;
+    void frameEnd(Runtime& runtime) override;
+
+    // Draws the whole frame now, into the screen picture.
+    void drawFrame();
+    // Every frame drawn in its place in the frame, as a window's game draws them.
+    void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+    void renderCamera(Camera& camera);
+    // One picture of a part of the camera's view into a render target.
+    void renderCamera(Camera& camera, const Texture& target, const PicturePart& part);
+    // Writes the screen picture of frame `frame` (1 = the first frame) to a PNG file.
+    void requestScreenshot(std::filesystem::path file, long frame);
+    bool screenshotWritten() const { return screenshotWritten_; }
+    // The current screen picture; throws std::runtime_error if it cannot be read.
+    void saveScreenshot(const std::filesystem::path& file);
+    Color pixel(int x, int y);
+
+    RenderDevice& device() { return *device_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    SDL_Window* window() const { return window_; }
+
+private:
+    RenderService() = default;
+    // With a part: only its renderers over its background, and no canvas.
+    void drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
+                    const PicturePart* part = nullptr);
+    void drawOverlays(float w, float h);
+    void fillScreen(Color color);
+    void updateRasterScale();
+    SDL_Surface* readScreen();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless picture
+    SDL_Texture* screenTarget_ = nullptr;  // a window's picture on a screenshot frame
+    std::unique_ptr<RenderDevice> device_;
+    int width_ = 1280, height_ = 720;
+    bool drawEveryFrame_ = false;
+    bool drawnThisFrame_ = false;
+
+    std::filesystem::path screenshotFile_;
+    long screenshotFrame_ = -1;
+    bool screenshotWritten_ = false;
+
+    // Lists gathered from the live components where they are used and emptied before that use
+    // returns: a scene load between frames frees components, so no pointer to one is kept.
+    // They keep their capacity, so drawing allocates nothing in steady frames.
+    struct DrawEntry {
+        std::int32_t order;
+        float z;
+        std::size_t index;
+        Renderable* renderable;
+    };
+    std::vector<Camera*> cameras_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> cameraCanvases_;
+    std::vector<DrawEntry> drawList_;
+};
+
+}  // namespace crease

@@ -1,0 +1,17 @@
+target_sources(crease_presentation PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/camera.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/line_renderer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mesh.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mesh_filter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mesh_renderer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/particle_system.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/polyline_stroke.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/render_device.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/render_service.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/renderable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprite.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprite_renderer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprite_shape.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprite_shape_controller.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
+)

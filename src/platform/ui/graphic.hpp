@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/objects/component.hpp"
+#include "platform/base/math_types.hpp"
+#include "platform/render/tinted.hpp"
+
+namespace crease {
+
+class RenderDevice;
+struct UiNode;
+
+// Base of the user-interface pictures and labels drawn by a canvas. `color` is what the scene
+// and scripts set; a button multiplies it by its state colour.
+class Graphic : public Component, public Tinted {
+public:
+    virtual void drawUI(RenderDevice& device, const UiNode& node) = 0;
+
+    Color tint() const override { return color; }
+    void setTint(Color c) override { color = c; }
+    Color drawColor() const;
+    void setStateTint(Color c) { stateTint_ = c; }
+    Color stateTint() const { return stateTint_; }
+
+    Color color;
+    bool raycastTarget = true;
+
+private:
+    Color stateTint_;
+};
+
+}  // namespace crease

@@ -1,0 +1,139 @@
+#include "platform/ui/image.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/canvas.hpp"
+#include "platform/render/render_device.hpp"
+#include "platform/objects/registry.hpp"
+
+namespace crease {
+
+CREASE_COMPONENT(Image, "Image");
+
+ImageType FieldCodec<ImageType>::read(const Json& j, const LoadContext& ctx) {
+    std::string s = FieldCodec<std::string>::read(j, ctx);
+    if (s == "Simple") return ImageType::Simple;
+    if (s == "Filled") return ImageType::Filled;
+    ctx.fail("unknown image type '" + s + "' (Simple or Filled)");
+}
+
+FillMethod FieldCodec<FillMethod>::read(const Json& j, const LoadContext& ctx) {
+    std::string s = FieldCodec<std::string>::read(j, ctx);
+    if (s == "Horizontal") return FillMethod::Horizontal;
+    if (s == "Vertical") return FillMethod::Vertical;
+    if (s == "Radial360") return FillMethod::Radial360;
+    ctx.fail("unknown fill method '" + s + "' (Horizontal, Vertical or Radial360)");
+}
+
+void Image::describe(TypeBuilder<Image>& t) {
+    t.field("sprite", &Image::sprite)
+        .field("color", &Image::color)
+        .field("raycastTarget", &Image::raycastTarget)
+        .field("imageType", &Image::type)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillAmount", &Image::fillAmount)
+        .field("fillClockwise", &Image::fillClockwise)
+        .validate([](const Image& i) {
+            if (i.fillOrigin < 0 || i.fillOrigin > 3) throw std::invalid_argument("fillOrigin must be 0 to 3");
+        });
+}
+
+namespace {
+
+// Where the ray from the centre at `angle` leaves the rectangle lo..hi.
+Vec2 rayToEdge(Vec2 c, Vec2 lo, Vec2 hi, float angle) {
+    const Vec2 d{std::cos(angle), std::sin(angle)};
+    float t = 1e30f;
+    if (d.x > 1e-6f) t = std::min(t, (hi.x - c.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, (lo.x - c.x) / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (hi.y - c.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, (lo.y - c.y) / d.y);
+    return c + d * t;
+}
+
+}  // namespace
+
+void Image::drawUI(RenderDevice& device, const UiNode& node) {
+    const Color col = drawColor();
+    if (col.a <= 0 || node.size.x <= 0 || node.size.y <= 0) return;
+    const Affine2& m = node.toPixels;
+    const float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+    SDL_Texture* tex = sprite ? device.sprite(*sprite, {node.size.x * sx * device.rasterScale(),
+                                                        node.size.y * sy * device.rasterScale()})
+                              : device.white();
+    const Vec2 lo = node.min(), hi = node.max();
+    const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+    const SDL_Color c = toSdl(col);
+
+    if (type == ImageType::Simple || (fillMethod != FillMethod::Radial360 && amount >= 1)) {
+        if (std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f && m.a > 0 && m.d < 0) {
+            const Vec2 tl = m.apply({lo.x, hi.y}), br = m.apply({hi.x, lo.y});
+            device.copy(tex, SDL_FRect{tl.x, tl.y, br.x - tl.x, br.y - tl.y}, 0, SDL_FLIP_NONE, col);
+        } else {
+            const Vec2 q[4] = {m.apply({lo.x, hi.y}), m.apply(hi), m.apply({hi.x, lo.y}), m.apply(lo)};
+            device.quad(tex, q, {0, 0}, {1, 1}, c);
+        }
+        return;
+    }
+    if (amount <= 0) return;
+
+    auto vertex = [&](Vec2 p) {
+        const Vec2 s = m.apply(p);
+        return SDL_Vertex{{s.x, s.y}, c, {(p.x - lo.x) / (hi.x - lo.x), 1 - (p.y - lo.y) / (hi.y - lo.y)}};
+    };
+    if (fillMethod != FillMethod::Radial360) {
+        Vec2 a = lo, b = hi;
+        if (fillMethod == FillMethod::Horizontal) {
+            if (fillOrigin == 0) b.x = lo.x + (hi.x - lo.x) * amount;
+            else a.x = hi.x - (hi.x - lo.x) * amount;
+        } else {
+            if (fillOrigin == 0) b.y = lo.y + (hi.y - lo.y) * amount;
+            else a.y = hi.y - (hi.y - lo.y) * amount;
+        }
+        const SDL_Vertex v[4] = {vertex({a.x, b.y}), vertex(b), vertex({b.x, a.y}), vertex(a)};
+        static constexpr int idx[6] = {0, 1, 2, 0, 2, 3};
+        device.triangles(tex, v, 4, idx, 6);
+        return;
+    }
+
+    // Radial: a fan from the centre through the sweep's ends and the corners inside it.
+    constexpr float pi = 3.14159265358979f;
+    static constexpr float originAngle[4] = {-pi / 2, 0, pi / 2, pi};
+    const float start = originAngle[fillOrigin];
+    const float sweep = amount * 2 * pi * (fillClockwise ? -1.0f : 1.0f);
+    const Vec2 centre = (lo + hi) * 0.5f;
+    float angles[7];
+    int n = 0;
+    angles[n++] = 0;
+    const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    float cornerOffsets[4];
+    int k = 0;
+    for (const Vec2& corner : corners) {
+        float a = std::atan2(corner.y - centre.y, corner.x - centre.x) - start;
+        // Offset along the sweep's direction, in [0, 2 pi).
+        if (fillClockwise) a = -a;
+        a = std::fmod(a, 2 * pi);
+        if (a < 0) a += 2 * pi;
+        cornerOffsets[k++] = a;
+    }
+    std::sort(cornerOffsets, cornerOffsets + 4);
+    for (float a : cornerOffsets)
+        if (a > 0 && a < std::abs(sweep)) angles[n++] = a;
+    angles[n++] = std::abs(sweep);
+    SDL_Vertex v[8];
+    int idx[18];
+    v[0] = vertex(centre);
+    for (int i = 0; i < n; ++i)
+        v[i + 1] = vertex(rayToEdge(centre, lo, hi, start + angles[i] * (fillClockwise ? -1.0f : 1.0f)));
+    int ni = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        idx[ni++] = 0;
+        idx[ni++] = i + 1;
+        idx[ni++] = i + 2;
+    }
+    device.triangles(tex, v, n + 1, idx, ni);
+}
+
+}  // namespace crease

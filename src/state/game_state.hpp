@@ -1,0 +1,211 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/base/checked_array.hpp"
+#include "platform/base/math_types.hpp"
+#include "platform/objects/event.hpp"
+#include "platform/objects/ref.hpp"
+
+namespace crease {
+
+class Animator;
+class AudioClip;
+class CameraShake;
+class GameObject;
+class LanguageSelector;
+
+// The game's process-wide values, in one table grouped by the class that owns each value.
+// Each owner inherits its group, so `SlimeLaunch::slimeTime` reads as it always has, while a
+// lower layer (the fold reading the launcher's hold timer) names the group and needs nothing of
+// the owner. resetValues() holds each group's initial values: they are set when the process
+// starts, and again when a test calls ProcessState::resetAll(). `TimeManager::paused` is not
+// here: it is the game clock's pause hold, kept by the clock.
+
+enum class SwipeDirection { Up = 0, Down = 1, Left = 2, Right = 3 };
+
+// One recognised touch swipe, in screen pixels with y growing upwards.
+struct SwipeData {
+    Vec2 StartPosition;  // the finger's latest position
+    Vec2 EndPosition;    // where the swipe was measured from
+    SwipeDirection Direction = SwipeDirection::Up;
+};
+
+struct ScreenResolution {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 0;
+    bool operator==(const ScreenResolution&) const = default;
+};
+
+// Stage play.
+
+struct FoldingScriptState {
+    static inline bool CanUpdate;  // a fold may start now
+    static inline bool isFolding;  // a fold animation is running
+    static void resetValues() {
+        CanUpdate = true;
+        isFolding = false;
+    }
+};
+
+struct GoalScriptState {
+    static inline bool cleared;  // the current stage is cleared
+    static void resetValues() { cleared = false; }
+};
+
+struct StarSystemState {
+    // Best number of stars taken in each stage, by the stage's build index.
+    static inline CheckedArray<std::uint8_t, 512> StagesStars;
+    // Sum of StagesStars as computed when a star system last started.
+    static inline std::int32_t TotalStars;
+    // Stars picked up so far in the running stage attempt.
+    static inline std::uint8_t starPicked;
+    static void resetValues() {
+        StagesStars.fill(0);
+        TotalStars = 0;
+        starPicked = 0;
+    }
+};
+
+struct SlimeLaunchState {
+    // Game time the primary button has been held over a launcher that can shoot; the fold
+    // reads it to leave the pointer to the launcher.
+    static inline float slimeTime;
+    static void resetValues() { slimeTime = 0.0f; }
+};
+
+struct CameraShakeState {
+    static inline Ref<CameraShake> cam;  // the camera shaker of the current scene
+    static void resetValues() { cam = {}; }
+};
+
+struct BlackFadeState {
+    static inline Ref<Animator> animBlock;  // the block-fade overlay of the current scene
+    static void resetValues() { animBlock = {}; }
+};
+
+struct SwipeDetectorState {
+    // Listeners of recognised swipes. It always holds at least its first, do-nothing handler,
+    // so raising it needs no check.
+    static inline Event<SwipeData> OnSwipe;
+    static void resetValues();
+};
+
+// Progress and selection.
+
+struct UnlockerStageState {
+    static inline CheckedArray<bool, 20> isWatched;  // chapter story watched, by chapter
+    static void resetValues() { isWatched.fill(false); }
+};
+
+struct FirstLookStoryState {
+    // The chapter's story scene was opened in this run, by chapter.
+    static inline CheckedArray<bool, 20> isWatched;
+    static void resetValues() { isWatched.fill(false); }
+};
+
+struct SelectionScreenState {
+    static inline std::int32_t chapterToShow;
+    static void resetValues() { chapterToShow = 0; }
+};
+
+// Ads and hints.
+
+struct HintStagesState {
+    static inline CheckedArray<bool, 512> StagesHint;  // hint of a stage unlocked, by build index
+    static void resetValues() { StagesHint.fill(false); }
+};
+
+struct PrivacyPoliciesState {
+    static inline bool Privacy;  // privacy consent given
+    static void resetValues() { Privacy = false; }
+};
+
+struct ShowAdsState {
+    static inline bool BuildAd;  // interstitial videos enabled; nothing changes it
+    static inline std::int32_t iterations;
+    static inline std::int32_t stagesIterations;
+    static void resetValues() {
+        BuildAd = true;
+        iterations = 0;
+        stagesIterations = 0;
+    }
+};
+
+// Settings.
+
+struct ResolutionManagerState {
+    static inline std::int32_t quality;    // screen resolution divisor: 1 full, 2 half
+    static inline ScreenResolution res;    // the screen's resolution as taken once per process
+    static inline bool checkedRes;         // res has been taken
+    static void resetValues() {
+        quality = 1;
+        res = {};
+        checkedRes = false;
+    }
+};
+
+struct FlagColorState {
+    static inline std::int32_t Color;  // 0 red, 1 yellow, 2 cyan
+    static void resetValues() { Color = 0; }
+};
+
+struct SoundManagerState {
+    static inline bool SFX;  // sound effects on
+    static inline bool BGM;  // music on
+    static void resetValues() {
+        SFX = true;
+        BGM = true;
+    }
+};
+
+struct LanguageSelectorState {
+    // The languages the game has texts in; the first is the one of a first start.
+    static constexpr std::array<std::string_view, 2> kLanguages{"en", "es"};
+    static inline std::string Language;  // language code of the texts: "en" or "es"
+    static inline Ref<LanguageSelector> changer;
+    static void resetValues() {
+        Language = "en";
+        changer = {};
+    }
+};
+
+struct BGMPersistenceState {
+    static inline std::shared_ptr<const AudioClip> bgm;  // the clip of the music kept across loads
+    static inline Ref<GameObject> current;               // the music object kept across loads
+    static void resetValues() {
+        bgm = {};
+        current = {};
+    }
+};
+
+// Story.
+
+struct StoryInputLockerState {
+    static inline bool swipeLock;      // page turns of the story are locked
+    static inline bool storyTextLock;  // taps that advance the story are locked
+    static void resetValues() {
+        swipeLock = false;
+        storyTextLock = false;
+    }
+};
+
+struct VNTextReaderState {
+    // Index of the next story script line to hand out; one value for all readers.
+    static inline std::int32_t _pointer;
+    static void resetValues() { _pointer = 0; }
+};
+
+// Effects.
+
+struct RandomRotationPerSecondsState {
+    static inline float delay;
+    static void resetValues() { delay = 0.5f; }
+};
+
+}  // namespace crease
