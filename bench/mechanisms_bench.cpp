@@ -18,7 +18,8 @@ void BM_ParabolaPreview(benchmark::State& state) {
     PhysicsWorld& world = installPhysics(runtime);
     for (int i = 0; i < 50; ++i) {
         GameObject& o = runtime.createObject("Block");
-        o.transform().setLocalPosition({-9.0f + static_cast<float>(i % 10) * 2.0f, -4.0f + static_cast<float>(i / 10) * 2.0f, 0});
+        o.transform().setLocalPosition(
+            {-9.0f + static_cast<float>(i % 10) * 2.0f, -4.0f + static_cast<float>(i / 10) * 2.0f, 0});
         o.addComponent<BoxCollider>().setSize({0.8f, 0.8f});
     }
     GameObject& launcher = runtime.createObject("Launcher");

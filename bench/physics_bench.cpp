@@ -16,7 +16,9 @@ namespace {
 // same falls, impacts and resting piles.
 constexpr int kSteps = 300;
 
-Vec2 placeOf(int i) { return {-50.0f + static_cast<float>(i % 50) * 2.0f, 2.0f + static_cast<float>(i / 50) * 2.0f}; }
+Vec2 placeOf(int i) {
+    return {-50.0f + static_cast<float>(i % 50) * 2.0f, 2.0f + static_cast<float>(i / 50) * 2.0f};
+}
 
 void BM_PhysicsScene(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -75,8 +77,18 @@ void BM_BareBox2D(benchmark::State& state) {
     for (auto _ : state) world.Step(Clock::kPhysicsStep, 8, 3);
 }
 
-BENCHMARK(BM_PhysicsScene)->Arg(200)->Iterations(kSteps)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBox2D)->Arg(200)->Iterations(kSteps)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsScene)
+    ->Arg(200)
+    ->Iterations(kSteps)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBox2D)
+    ->Arg(200)
+    ->Iterations(kSteps)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace crease

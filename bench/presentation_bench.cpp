@@ -40,7 +40,8 @@ struct StageScene {
         const char* art[] = {"art/star.svg", "art/slime.svg", "art/arrow.svg"};
         for (int i = 0; i < 300; ++i) {
             GameObject& o = runtime->createObject("Sprite");
-            o.transform().setLocalPosition({-8.0f + static_cast<float>(i % 20) * 0.85f, -4.5f + static_cast<float>(i / 20) * 0.65f, 0});
+            o.transform().setLocalPosition(
+                {-8.0f + static_cast<float>(i % 20) * 0.85f, -4.5f + static_cast<float>(i / 20) * 0.65f, 0});
             auto& r = o.addComponent<SpriteRenderer>();
             r.sprite = Sprite::load(runtime->assetsDir() / art[i % 3], 160);
             r.sortingOrder = i % 7;
@@ -48,7 +49,8 @@ struct StageScene {
         }
         for (int i = 0; i < 20; ++i) {
             GameObject& o = runtime->createObject("Shape");
-            o.transform().setLocalPosition({-7.5f + static_cast<float>(i % 5) * 3.7f, -3.5f + static_cast<float>(i / 5) * 2.3f, 0});
+            o.transform().setLocalPosition(
+                {-7.5f + static_cast<float>(i % 5) * 3.7f, -3.5f + static_cast<float>(i / 5) * 2.3f, 0});
             auto& s = o.addComponent<SpriteShapeController>();
             s.spriteShape = SpriteShape::load("shapes/hill.json");
             for (int k = 0; k < 8; ++k) {
@@ -61,7 +63,8 @@ struct StageScene {
         ui.addComponent<Canvas>();
         for (int i = 0; i < 50; ++i) {
             GameObject& o = runtime->createObject("Label", &ui);
-            o.transform().setLocalPosition({-560.0f + static_cast<float>(i % 10) * 125, -300.0f + static_cast<float>(i / 10) * 140, 0});
+            o.transform().setLocalPosition(
+                {-560.0f + static_cast<float>(i % 10) * 125, -300.0f + static_cast<float>(i / 10) * 140, 0});
             o.addComponent<RectTransform>().sizeDelta = {120, 40};
             auto& t = o.addComponent<Text>();
             t.fontSize = 22;
@@ -105,7 +108,8 @@ void BM_BareSDLDraw(benchmark::State& state) {
     for (SpriteRenderer* s : scene.sprites) {
         const Vec2 size = s->drawnSize() * view.pixelsPerUnit();
         const Vec2 c = view.toPixels(s->transform().position().xy());
-        blits.push_back({device.sprite(*s->sprite, size), {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}});
+        blits.push_back(
+            {device.sprite(*s->sprite, size), {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}});
     }
     struct Mesh {
         SDL_Texture* texture;
@@ -126,13 +130,15 @@ void BM_BareSDLDraw(benchmark::State& state) {
     for (Text* t : scene.labels) {
         Font& font = t->font();
         Mesh m{device.fontAtlas(font), {}, {}};
-        const float iw = 1.0f / static_cast<float>(font.atlas()->w), ih = 1.0f / static_cast<float>(font.atlas()->h);
+        const float iw = 1.0f / static_cast<float>(font.atlas()->w),
+                    ih = 1.0f / static_cast<float>(font.atlas()->h);
         const Vec3 p = t->transform().localPosition();
         const Vec2 origin{640 + p.x - 60, 360 - p.y + 20};
         for (const auto& ch : t->layout().characters()) {
             if (!ch.visible) continue;
             const int base = static_cast<int>(m.v.size());
-            const float x0 = origin.x + ch.min.x, x1 = origin.x + ch.max.x, y0 = origin.y - ch.max.y, y1 = origin.y - ch.min.y;
+            const float x0 = origin.x + ch.min.x, x1 = origin.x + ch.max.x, y0 = origin.y - ch.max.y,
+                        y1 = origin.y - ch.min.y;
             m.v.push_back({{x0, y0}, ink, {ch.uvMin.x * iw, ch.uvMin.y * ih}});
             m.v.push_back({{x1, y0}, ink, {ch.uvMax.x * iw, ch.uvMin.y * ih}});
             m.v.push_back({{x1, y1}, ink, {ch.uvMax.x * iw, ch.uvMax.y * ih}});
@@ -148,8 +154,10 @@ void BM_BareSDLDraw(benchmark::State& state) {
         for (std::size_t k = 0; k < 20; ++k) {
             const Mesh& fillMesh = meshes[k * 2];
             const Mesh& outline = meshes[k * 2 + 1];
-            SDL_RenderGeometry(r, device.white(), fillMesh.v.data(), static_cast<int>(fillMesh.v.size()), fillMesh.i.data(), static_cast<int>(fillMesh.i.size()));
-            SDL_RenderGeometry(r, device.white(), outline.v.data(), static_cast<int>(outline.v.size()), outline.i.data(), static_cast<int>(outline.i.size()));
+            SDL_RenderGeometry(r, device.white(), fillMesh.v.data(), static_cast<int>(fillMesh.v.size()),
+                               fillMesh.i.data(), static_cast<int>(fillMesh.i.size()));
+            SDL_RenderGeometry(r, device.white(), outline.v.data(), static_cast<int>(outline.v.size()),
+                               outline.i.data(), static_cast<int>(outline.i.size()));
         }
         for (const Blit& b : blits) {
             SDL_SetTextureColorMod(b.texture, 255, 255, 255);
@@ -157,8 +165,8 @@ void BM_BareSDLDraw(benchmark::State& state) {
             SDL_RenderCopyF(r, b.texture, nullptr, &b.dst);
         }
         for (std::size_t k = 40; k < meshes.size(); ++k)
-            SDL_RenderGeometry(r, meshes[k].texture, meshes[k].v.data(), static_cast<int>(meshes[k].v.size()), meshes[k].i.data(),
-                               static_cast<int>(meshes[k].i.size()));
+            SDL_RenderGeometry(r, meshes[k].texture, meshes[k].v.data(), static_cast<int>(meshes[k].v.size()),
+                               meshes[k].i.data(), static_cast<int>(meshes[k].i.size()));
         SDL_RenderFlush(r);
     }
 }

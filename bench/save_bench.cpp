@@ -15,8 +15,7 @@ namespace {
 class BenchFolder {
 public:
     BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "crease-bench-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "crease-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
         folder_ = pattern;
         crease::setDataFolder(folder_);

@@ -88,12 +88,14 @@ void BM_FoldFirstFrame(benchmark::State& state) {
         run->load();
         for (int i = 0; i < kFramesBeforeFold; ++i) run->frame();
         FoldingScript& folding = foldingOf(*run->runtime);
-        const std::size_t pictures = Runtime::current().requireService<RenderService>().device().cachedPictures();
+        const std::size_t pictures =
+            Runtime::current().requireService<RenderService>().device().cachedPictures();
         state.ResumeTiming();
         folding.SetDirectionFold(FoldSide::RightHalf);
         run->frame();
         state.PauseTiming();
-        state.counters["picturesDrawnAnew"] = static_cast<double>(Runtime::current().requireService<RenderService>().device().cachedPictures() - pictures);
+        state.counters["picturesDrawnAnew"] = static_cast<double>(
+            Runtime::current().requireService<RenderService>().device().cachedPictures() - pictures);
         run.reset();
         state.ResumeTiming();
     }

@@ -12,8 +12,8 @@ T number(const std::string& option, const std::string& text, T min) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < min)
-        throw std::invalid_argument(option + " expects a whole number of at least " +
-                                    std::to_string(min) + ", not '" + text + "'");
+        throw std::invalid_argument(option + " expects a whole number of at least " + std::to_string(min) +
+                                    ", not '" + text + "'");
     return value;
 }
 
@@ -47,28 +47,41 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (args[i + 1].empty()) throw std::invalid_argument(a + " needs a value, not an empty one");
             return args[++i];
         };
-        if (a == "--help" || a == "-h") c.help = true;
-        else if (a == "--version") c.version = true;
-        else if (a == "--headless") c.headless = true;
-        else if (a == "--fullscreen") c.fullscreen = true;
-        else if (a == "--windowed") c.windowed = true;
-        else if (a == "--scene") c.scene = value();
-        else if (a == "--input") c.input = value();
+        if (a == "--help" || a == "-h")
+            c.help = true;
+        else if (a == "--version")
+            c.version = true;
+        else if (a == "--headless")
+            c.headless = true;
+        else if (a == "--fullscreen")
+            c.fullscreen = true;
+        else if (a == "--windowed")
+            c.windowed = true;
+        else if (a == "--scene")
+            c.scene = value();
+        else if (a == "--input")
+            c.input = value();
         else if (a == "--frames") {
             c.frames = number<long>(a, value(), 1);
             c.framesGiven = true;
-        } else if (a == "--screenshot") c.screenshot = value();
-        else if (a == "--labels") c.labels = true;
-        else if (a == "--data-dir") c.dataDir = value();
-        else if (a == "--assets") c.assets = value();
-        else if (a == "--seed") c.seed = number<std::uint32_t>(a, value(), 0);
-        else if (a == "--verbose") c.verbose = true;
-        else throw std::invalid_argument("unknown option '" + a + "'");
+        } else if (a == "--screenshot")
+            c.screenshot = value();
+        else if (a == "--labels")
+            c.labels = true;
+        else if (a == "--data-dir")
+            c.dataDir = value();
+        else if (a == "--assets")
+            c.assets = value();
+        else if (a == "--seed")
+            c.seed = number<std::uint32_t>(a, value(), 0);
+        else if (a == "--verbose")
+            c.verbose = true;
+        else
+            throw std::invalid_argument("unknown option '" + a + "'");
     }
     if (c.fullscreen && c.windowed)
         throw std::invalid_argument("--fullscreen and --windowed exclude each other");
-    if (!c.input.empty() && !c.headless)
-        throw std::invalid_argument("--input needs --headless");
+    if (!c.input.empty() && !c.headless) throw std::invalid_argument("--input needs --headless");
     return c;
 }
 

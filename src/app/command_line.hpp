@@ -18,7 +18,7 @@ struct CommandLine {
     std::filesystem::path input;
     long frames = 600;
     bool framesGiven = false;
-    bool labels = false;  // the headless JSON line lists the texts on screen
+    bool labels = false;               // the headless JSON line lists the texts on screen
     std::filesystem::path screenshot;  // PNG of the last frame
     std::filesystem::path dataDir;
     std::filesystem::path assets;

@@ -33,14 +33,16 @@ fs::path findAssets(const CommandLine& cl, const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0);
-    for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+    for (const fs::path& candidate :
+         {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
         if (fs::exists(candidate / "build.json", ec)) return candidate;
     return CREASE_SOURCE_ASSETS;
 }
 
 // The scene to start in: --scene by index or name, else the main menu.
 std::optional<int> firstScene(const CommandLine& cl, const Runtime& runtime) {
-    std::optional<int> first = cl.scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(cl.scene);
+    std::optional<int> first =
+        cl.scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(cl.scene);
     if (!first) std::cerr << "crease: no scene '" << cl.scene << "' in the build list\n";
     return first;
 }
@@ -65,9 +67,11 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     installPhysics(runtime);
     std::optional<int> first = firstScene(cl, runtime);
     if (!first) return 2;
-    if (!cl.input.empty()) runtime.setInputSource(std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(cl.input)));
+    if (!cl.input.empty())
+        runtime.setInputSource(std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(cl.input)));
     installPresentation(runtime, PresentationBackend::Headless);
-    if (!cl.screenshot.empty()) runtime.requireService<RenderService>().requestScreenshot(cl.screenshot, cl.frames);
+    if (!cl.screenshot.empty())
+        runtime.requireService<RenderService>().requestScreenshot(cl.screenshot, cl.frames);
     if (!runtime.loadSceneNow(*first)) return 2;
 
     long frames = 0;
@@ -90,7 +94,9 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     if (cl.labels) {
         nlohmann::json labels = nlohmann::json::array();
         for (const ScreenLabel& l : runtime.requireService<UiInput>().labels(runtime))
-            labels.push_back({{"text", l.text}, {"rect", {l.x, l.y, l.width, l.height}}, {"interactable", l.interactable}});
+            labels.push_back({{"text", l.text},
+                              {"rect", {l.x, l.y, l.width, l.height}},
+                              {"interactable", l.interactable}});
         result["labels"] = std::move(labels);
     }
     std::cout << result.dump() << std::endl;

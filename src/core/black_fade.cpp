@@ -34,8 +34,10 @@ void BlackFade::ReloadScene() { StageManager::LoadScene(runtime().activeSceneInd
 
 void BlackFade::StartFade(bool fade) {
     black = &gameObject().requireComponent<Image>();
-    if (fade) startSequence("FadeIn", FadeIn());
-    else startSequence("FadeOut", FadeOut());
+    if (fade)
+        startSequence("FadeIn", FadeIn());
+    else
+        startSequence("FadeOut", FadeOut());
 }
 
 // Each step moves a share of the remaining distance, frame time times speed (at most all).

@@ -45,12 +45,13 @@ Sequence CameraShake::shake() {
         shakeAmount = Trauma * Trauma * Trauma;
         Trauma *= _speedTime;
         Vec3 r = Random::insideUnitSphere();
-        Vec3 target{InitialPos.x + shakeAmount * r.x * kMaxOffset, InitialPos.y + shakeAmount * r.y * kMaxOffset,
-                    InitialPos.z};
+        Vec3 target{InitialPos.x + shakeAmount * r.x * kMaxOffset,
+                    InitialPos.y + shakeAmount * r.y * kMaxOffset, InitialPos.z};
         if (smooth) {
             Vec3 p = transform().position();
             float k = std::clamp(runtime().clock().deltaTime() * smoothAmount, 0.0f, 1.0f);
-            transform().setLocalPosition({p.x + (target.x - p.x) * k, p.y + (target.y - p.y) * k, p.z + (target.z - p.z) * k});
+            transform().setLocalPosition(
+                {p.x + (target.x - p.x) * k, p.y + (target.y - p.y) * k, p.z + (target.z - p.z) * k});
         } else {
             transform().setLocalPosition(target);
         }

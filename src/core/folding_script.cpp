@@ -41,10 +41,14 @@ bool movesOn(FoldSide side, Vec3 p) {
 
 FoldSide foldSideOf(SwipeDirection direction) {
     switch (direction) {
-        case SwipeDirection::Up: return FoldSide::LowerHalf;
-        case SwipeDirection::Down: return FoldSide::UpperHalf;
-        case SwipeDirection::Left: return FoldSide::RightHalf;
-        case SwipeDirection::Right: return FoldSide::LeftHalf;
+        case SwipeDirection::Up:
+            return FoldSide::LowerHalf;
+        case SwipeDirection::Down:
+            return FoldSide::UpperHalf;
+        case SwipeDirection::Left:
+            return FoldSide::RightHalf;
+        case SwipeDirection::Right:
+            return FoldSide::LeftHalf;
     }
     return FoldSide{};  // no side: refused by SetDirectionFold
 }
@@ -88,10 +92,14 @@ void FoldingScript::update() {
         if (pressLiftsSlime(in)) return;
         const Vec2 p = in.pointerPosition();
         const float dx = p.x - MouseStartPosition.x, dy = p.y - MouseStartPosition.y, d = actionDistance;
-        if (dx < -d) side = FoldSide::RightHalf;
-        else if (dx > d) side = FoldSide::LeftHalf;
-        else if (dy < -d) side = FoldSide::UpperHalf;
-        else if (dy > d) side = FoldSide::LowerHalf;
+        if (dx < -d)
+            side = FoldSide::RightHalf;
+        else if (dx > d)
+            side = FoldSide::LeftHalf;
+        else if (dy < -d)
+            side = FoldSide::UpperHalf;
+        else if (dy > d)
+            side = FoldSide::LowerHalf;
     } else if (in.buttonPressed("Left")) {
         side = FoldSide::RightHalf;
     } else if (in.buttonPressed("Right")) {
@@ -113,16 +121,20 @@ void FoldingScript::ShowPaper() { Paper->setActive(true); }
 
 void FoldingScript::SetDirectionFold(FoldSide side) {
     if (!CanUpdate) return;
-    if (side != FoldSide::RightHalf && side != FoldSide::LeftHalf && side != FoldSide::UpperHalf && side != FoldSide::LowerHalf)
-        throw std::invalid_argument("fold side " + std::to_string(static_cast<int>(side)) + " is not 1, -1, 2 or -2");
+    if (side != FoldSide::RightHalf && side != FoldSide::LeftHalf && side != FoldSide::UpperHalf &&
+        side != FoldSide::LowerHalf)
+        throw std::invalid_argument("fold side " + std::to_string(static_cast<int>(side)) +
+                                    " is not 1, -1, 2 or -2");
     GameObject& paper = Paper.get();
     Animator& animation = paper.requireComponent<Animator>();
     movers_.clear();
     for (const auto& piece : gameObject().children())
         if (movesOn(side, piece->transform().localPosition())) movers_.emplace_back(piece.get());
     PaperFoldImage* picture = paper.getComponent<PaperFoldImage>();
-    if (picture) picture->takeFront(*cam, gameObject(), movers_);
-    else cam->Render();
+    if (picture)
+        picture->takeFront(*cam, gameObject(), movers_);
+    else
+        cam->Render();
     ShowPaper();
     CanUpdate = false;
     Clock::hold(Clock::Hold::Fold);
@@ -138,7 +150,8 @@ void FoldingScript::SetDirectionFold(FoldSide side) {
 void FoldingScript::lateUpdate() {
     if (!landedPicturePending_) return;
     landedPicturePending_ = false;
-    if (auto* picture = Paper.get().getComponent<PaperFoldImage>()) picture->takeLanded(*cam, gameObject(), movers_);
+    if (auto* picture = Paper.get().getComponent<PaperFoldImage>())
+        picture->takeLanded(*cam, gameObject(), movers_);
 }
 
 void FoldingScript::fold(FoldSide side) {
@@ -154,13 +167,17 @@ void FoldingScript::fold(FoldSide side) {
         Transform& t = piece.transform();
         Vec3 p = t.localPosition();
         if (!movesOn(side, p)) continue;
-        if (horizontal) p.x = -p.x;
-        else p.y = -p.y;
+        if (horizontal)
+            p.x = -p.x;
+        else
+            p.y = -p.y;
         t.setLocalPosition(p);
         if (counter) {
             Vec3 s = t.localScale();
-            if (horizontal) s.x = -s.x;
-            else s.y = -s.y;
+            if (horizontal)
+                s.x = -s.x;
+            else
+                s.y = -s.y;
             t.setLocalScale(s);
         }
     }

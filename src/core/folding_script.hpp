@@ -21,7 +21,9 @@ enum class FoldSide : int { RightHalf = 1, LeftHalf = -1, UpperHalf = 2, LowerHa
 // A scene's call passes the side as its number; SetDirectionFold refuses a number that is no side.
 template <>
 struct FieldCodec<FoldSide> {
-    static FoldSide read(const Json& j, const LoadContext& ctx) { return static_cast<FoldSide>(FieldCodec<int>::read(j, ctx)); }
+    static FoldSide read(const Json& j, const LoadContext& ctx) {
+        return static_cast<FoldSide>(FieldCodec<int>::read(j, ctx));
+    }
 };
 
 // Folds the stage sheet it sits on along one of its middle lines: every direct child on the

@@ -47,9 +47,12 @@ Sequence GoalScript::enableResult() {
 }
 
 void GoalScript::LoadScene() {
-    if (!useThisName) StageManager::NextScene();
-    else if (StarSystem::GetStarsTotalStatic() < requirementStars) StageManager::LoadSceneByName("MainMenu");
-    else StageManager::LoadSceneByName(nextStageName);
+    if (!useThisName)
+        StageManager::NextScene();
+    else if (StarSystem::GetStarsTotalStatic() < requirementStars)
+        StageManager::LoadSceneByName("MainMenu");
+    else
+        StageManager::LoadSceneByName(nextStageName);
 }
 
 CREASE_COMPONENT(GoalScript, "GoalScript");

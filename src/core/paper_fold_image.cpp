@@ -50,7 +50,8 @@ struct FoldPieces {
         const GameObject* o = &r.gameObject();
         while (o != nullptr && o->parent() != sheet) o = o->parent();
         if (o == nullptr) return false;
-        return std::any_of(movers.begin(), movers.end(), [o](const Ref<GameObject>& m) { return m.refersTo(o); });
+        return std::any_of(movers.begin(), movers.end(),
+                           [o](const Ref<GameObject>& m) { return m.refersTo(o); });
     }
     bool isOver(const Renderable& r) const { return std::find(over.begin(), over.end(), &r) != over.end(); }
 };
@@ -71,7 +72,8 @@ bool showsOver(const void* pieces, const Renderable& r) {
 }
 
 void requireTarget(const TexturePtr& t, const char* field) {
-    if (t && !t->isRenderTarget()) throw std::invalid_argument(std::string(field) + " must be a render target");
+    if (t && !t->isRenderTarget())
+        throw std::invalid_argument(std::string(field) + " must be a render target");
 }
 
 }  // namespace
@@ -109,11 +111,13 @@ void takeAlone(Camera& camera, const TexturePtr& into, bool (*shows)(const void*
 
 }  // namespace
 
-void PaperFoldImage::takeFront(Camera& camera, const GameObject& sheet, std::span<const Ref<GameObject>> movers) {
+void PaperFoldImage::takeFront(Camera& camera, const GameObject& sheet,
+                               std::span<const Ref<GameObject>> movers) {
     takeAlone(camera, flapFront, &showsMovers, FoldPieces{&sheet, movers, {}});
 }
 
-void PaperFoldImage::takeLanded(Camera& camera, const GameObject& sheet, std::span<const Ref<GameObject>> movers) {
+void PaperFoldImage::takeLanded(Camera& camera, const GameObject& sheet,
+                                std::span<const Ref<GameObject>> movers) {
     // What stays and draws after every piece that moves (the slime) lies over the flap; the
     // key is the camera's order: priority, then farther first, then the list's order.
     over_.clear();
@@ -162,14 +166,17 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
     const float c = std::cos(theta), sn = std::sin(theta);
 
     auto point = [&](float along, float acrossAt) {
-        return Vec2{center.x + axis.x * along + across.x * acrossAt, center.y + axis.y * along + across.y * acrossAt};
+        return Vec2{center.x + axis.x * along + across.x * acrossAt,
+                    center.y + axis.y * along + across.y * acrossAt};
     };
-    auto uvOf = [&](Vec2 p) { return SDL_FPoint{(p.x - lo.x) / (hi.x - lo.x), (hi.y - p.y) / (hi.y - lo.y)}; };
+    auto uvOf = [&](Vec2 p) {
+        return SDL_FPoint{(p.x - lo.x) / (hi.x - lo.x), (hi.y - p.y) / (hi.y - lo.y)};
+    };
     auto vertex = [&](Vec2 at, SDL_FPoint uv, SDL_Color col) {
         const Vec2 px = m.apply(at);
         vertices_.push_back(SDL_Vertex{{px.x, px.y}, col, uv});
     };
-    auto quad = [&](SDL_Texture* tex, const Vec2 (&p)[4], const SDL_FPoint (&uv)[4], const SDL_Color (&col)[4]) {
+    auto quad = [&](SDL_Texture* tex, const Vec2(&p)[4], const SDL_FPoint(&uv)[4], const SDL_Color(&col)[4]) {
         vertices_.clear();
         indices_.clear();
         for (int k = 0; k < 4; ++k) vertex(p[k], uv[k], col[k]);
@@ -207,15 +214,18 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
         for (int k = 0; k <= strips; ++k) {
             const float u = from + (to - from) * static_cast<float>(k) / static_cast<float>(strips);
             const float grow = 1 + lift * u / halfAlong;
-            for (float edge : {-halfAcross, halfAcross}) vertex(point(u * c, edge * grow), uvOf(point(back ? -u : u, edge)), col);
+            for (float edge : {-halfAcross, halfAcross})
+                vertex(point(u * c, edge * grow), uvOf(point(back ? -u : u, edge)), col);
             if (k > 0) {
                 const int b = 2 * (k - 1);
                 for (int i : {b, b + 1, b + 3, b, b + 3, b + 2}) indices_.push_back(i);
             }
         }
         const int count = static_cast<int>(vertices_.size()), indexCount = static_cast<int>(indices_.size());
-        if (pieces) device.drawPremultiplied(*pieces, vertices_.data(), count, indices_.data(), indexCount, col);
-        else device.triangles(device.white(), vertices_.data(), count, indices_.data(), indexCount);
+        if (pieces)
+            device.drawPremultiplied(*pieces, vertices_.data(), count, indices_.data(), indexCount, col);
+        else
+            device.triangles(device.white(), vertices_.data(), count, indices_.data(), indexCount);
     };
     // A veil of paper shows the half in the air; it is clear where the flap lies flat.
     if (const float veil = kVeilAlpha * sn * paperColor.a * color.a; veil > 0)

@@ -8,7 +8,9 @@
 namespace crease {
 
 void PauseMenu::describe(TypeBuilder<PauseMenu>& t) {
-    t.field("panel", &PauseMenu::panel).operation("Open", &PauseMenu::Open).operation("Close", &PauseMenu::Close);
+    t.field("panel", &PauseMenu::panel)
+        .operation("Open", &PauseMenu::Open)
+        .operation("Close", &PauseMenu::Close);
 }
 
 void PauseMenu::Open() {
@@ -30,8 +32,10 @@ void PauseMenu::update() {
         return;
     }
     if (!in.keyPressed("escape")) return;
-    if (panel->activeSelf()) Close();
-    else Open();
+    if (panel->activeSelf())
+        Close();
+    else
+        Open();
 }
 
 CREASE_COMPONENT(PauseMenu, "PauseMenu");

@@ -4,7 +4,9 @@
 
 namespace crease {
 
-void SwipeButton::describe(TypeBuilder<SwipeButton>& t) { t.field("paperfolding", &SwipeButton::paperfolding); }
+void SwipeButton::describe(TypeBuilder<SwipeButton>& t) {
+    t.field("paperfolding", &SwipeButton::paperfolding);
+}
 
 void SwipeButton::awake() { swipe_ = SwipeDetector::OnSwipe.subscribe<&SwipeButton::onSwipe>(*this); }
 

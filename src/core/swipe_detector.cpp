@@ -9,10 +9,14 @@ namespace crease {
 
 const char* swipeDirectionName(SwipeDirection d) {
     switch (d) {
-        case SwipeDirection::Up: return "Up";
-        case SwipeDirection::Down: return "Down";
-        case SwipeDirection::Left: return "Left";
-        case SwipeDirection::Right: return "Right";
+        case SwipeDirection::Up:
+            return "Up";
+        case SwipeDirection::Down:
+            return "Down";
+        case SwipeDirection::Left:
+            return "Left";
+        case SwipeDirection::Right:
+            return "Right";
     }
     return "?";
 }

@@ -10,8 +10,10 @@ TimeManager::PauseFlag TimeManager::paused;
 TimeManager::PauseFlag::operator bool() const { return Clock::isHeld(Clock::Hold::Pause); }
 
 TimeManager::PauseFlag& TimeManager::PauseFlag::operator=(bool on) {
-    if (on) Clock::hold(Clock::Hold::Pause);
-    else Clock::release(Clock::Hold::Pause);
+    if (on)
+        Clock::hold(Clock::Hold::Pause);
+    else
+        Clock::release(Clock::Hold::Pause);
     return *this;
 }
 

@@ -29,7 +29,8 @@ void MovePlatform::describe(TypeBuilder<MovePlatform>& t) {
         .field("delayStart", &MovePlatform::delayStart)
         .field("currentNode", &MovePlatform::currentNode)
         .field("minDist", &MovePlatform::minDist)
-        .validate([](const MovePlatform& p) { checkStops(p.nodes.size(), p.SpeedNode.size(), p.currentNode); });
+        .validate(
+            [](const MovePlatform& p) { checkStops(p.nodes.size(), p.SpeedNode.size(), p.currentNode); });
 }
 
 void MovePlatform::start() {

@@ -36,13 +36,15 @@ void MovingMechanism::describe(TypeBuilder<MovingMechanism>& b) {
         .field("spikes", &MovingMechanism::spikes)
         .validate([](const MovingMechanism& m) {
             // A move ends only when its progress reaches 1, and the ease divides by curve - 1.
-            if (!(m.speed > 0)) throw std::invalid_argument("speed must be positive, got " + std::to_string(m.speed));
+            if (!(m.speed > 0))
+                throw std::invalid_argument("speed must be positive, got " + std::to_string(m.speed));
             if (!(m.curve > 0) || m.curve == 1)
-                throw std::invalid_argument("curve must be positive and not 1, got " + std::to_string(m.curve));
+                throw std::invalid_argument("curve must be positive and not 1, got " +
+                                            std::to_string(m.curve));
             const auto n = drawnPath(m.gameObject()).points.size();
             if (m.nodeIndex < 0 || static_cast<std::size_t>(m.nodeIndex) >= n)
-                throw std::invalid_argument("nodeIndex " + std::to_string(m.nodeIndex) + " is not a node of the " +
-                                            std::to_string(n) + "-point path");
+                throw std::invalid_argument("nodeIndex " + std::to_string(m.nodeIndex) +
+                                            " is not a node of the " + std::to_string(n) + "-point path");
         });
 }
 
@@ -66,8 +68,9 @@ void MovingMechanism::start() {
 Vec3 MovingMechanism::GetNodePosition(std::int32_t id) const {
     const SpriteShapeController& path = *trails;
     if (id < 0 || static_cast<std::size_t>(id) >= path.points.size())
-        throw IndexOutOfRange("node " + std::to_string(id) + " outside the " + std::to_string(path.points.size()) +
-                              " points of the path of '" + gameObject().path() + "'");
+        throw IndexOutOfRange("node " + std::to_string(id) + " outside the " +
+                              std::to_string(path.points.size()) + " points of the path of '" +
+                              gameObject().path() + "'");
     const Vec2 p = path.points[static_cast<std::size_t>(id)];
     const float a = transform().rotation() * kDegToRad;
     const Vec3 at = path.transform().position();

@@ -28,7 +28,8 @@ void Parabola::describe(TypeBuilder<Parabola>& t) {
         .validate([](const Parabola& p) {
             // The path always holds the launcher's own point.
             if (p.segmentCount < 1)
-                throw std::invalid_argument("segmentCount must be at least 1, got " + std::to_string(p.segmentCount));
+                throw std::invalid_argument("segmentCount must be at least 1, got " +
+                                            std::to_string(p.segmentCount));
         });
 }
 
@@ -36,7 +37,8 @@ float Parabola::projectileRadius() const {
     const SlimeLaunch& launcher = *playerFire;
     const GameObject* slime = launcher.slime.root;
     const CircleCollider* circle = slime ? slime->getComponentInChildren<CircleCollider>(true) : nullptr;
-    if (circle == nullptr) throw MissingComponent("the launched slime has no CircleCollider to preview its path with");
+    if (circle == nullptr)
+        throw MissingComponent("the launched slime has no CircleCollider to preview its path with");
     // The copy is made under the launcher, so it takes the launcher's scale too.
     const Vec2 launcherScale = launcher.transform().lossyScale();
     const Vec3 own = slime->transform().localScale();
@@ -76,7 +78,8 @@ void Parabola::simulatePath() {
         const Vec2 end = v + a * dt;
         const float length = chord.length();
         const Vec2 from = points_[i - 1].xy();
-        const auto hit = length > 0 ? world.circleCast(from + lift, radius, chord, length, layersHit) : std::nullopt;
+        const auto hit =
+            length > 0 ? world.circleCast(from + lift, radius, chord, length, layersHit) : std::nullopt;
         lift = {};
         if (hit) {
             _hitObject = hit->collider;

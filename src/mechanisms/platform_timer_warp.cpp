@@ -17,7 +17,8 @@ void PlatformTimerWarp::describe(TypeBuilder<PlatformTimerWarp>& t) {
         .field("radial", &PlatformTimerWarp::radial)
         .operation("MovePlatform", &PlatformTimerWarp::MovePlatform)
         .validate([](const PlatformTimerWarp& w) {
-            if (!(w.Timer > 0)) throw std::invalid_argument("Timer must be positive, got " + std::to_string(w.Timer));
+            if (!(w.Timer > 0))
+                throw std::invalid_argument("Timer must be positive, got " + std::to_string(w.Timer));
             if (w.pattern.empty()) throw std::invalid_argument("pattern must hold at least one letter");
         });
 }
@@ -34,14 +35,23 @@ void PlatformTimerWarp::update() {
 
 void PlatformTimerWarp::MovePlatform() {
     if (counter < 0 || static_cast<std::size_t>(counter) >= pattern.size())
-        throw IndexOutOfRange("letter " + std::to_string(counter) + " outside the pattern \"" + pattern + "\" of '" +
-                              gameObject().path() + "'");
+        throw IndexOutOfRange("letter " + std::to_string(counter) + " outside the pattern \"" + pattern +
+                              "\" of '" + gameObject().path() + "'");
     switch (pattern[static_cast<std::size_t>(counter)]) {
-        case 'u': setPosition(0, 1); break;
-        case 'd': setPosition(0, -1); break;
-        case 'l': setPosition(-1, 0); break;
-        case 'r': setPosition(1, 0); break;
-        default: break;
+        case 'u':
+            setPosition(0, 1);
+            break;
+        case 'd':
+            setPosition(0, -1);
+            break;
+        case 'l':
+            setPosition(-1, 0);
+            break;
+        case 'r':
+            setPosition(1, 0);
+            break;
+        default:
+            break;
     }
     counter = static_cast<std::int32_t>((static_cast<std::size_t>(counter) + 1) % pattern.size());
 }

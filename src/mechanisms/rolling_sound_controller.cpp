@@ -39,7 +39,8 @@ const RollBand& bandOf(float speed) {
 }  // namespace
 
 void RollingSoundController::describe(TypeBuilder<RollingSoundController>& t) {
-    t.field("Timer", &RollingSoundController::Timer).field("GroundParticles", &RollingSoundController::GroundParticles);
+    t.field("Timer", &RollingSoundController::Timer)
+        .field("GroundParticles", &RollingSoundController::GroundParticles);
 }
 
 void RollingSoundController::start() {

@@ -22,7 +22,8 @@ namespace {
 
 // The log opened for appending. A name planted as a link or a pipe is refused, not followed.
 int openLog(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) fail(path, errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -55,7 +56,8 @@ void AnalyticsLog::track(std::string_view event, const nlohmann::json& values) {
     if (size > 0 && size + line.size() > maxBytes) {
         ::close(fd);
         // rename() replaces the name itself, never what a planted link points at.
-        if (std::rename(path.c_str(), (dataFolder() + previousFileName).c_str()) != 0) fail(path, std::strerror(errno));
+        if (std::rename(path.c_str(), (dataFolder() + previousFileName).c_str()) != 0)
+            fail(path, std::strerror(errno));
         fd = openLog(path);
     }
     for (std::size_t done = 0; done < line.size();) {

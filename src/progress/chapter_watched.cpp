@@ -7,7 +7,9 @@ namespace crease {
 
 void ChapterWatched::start() { UnlockerStage::ChapterWatchedStatic(chapter); }
 
-void ChapterWatched::describe(TypeBuilder<ChapterWatched>& t) { t.field("chapter", &ChapterWatched::chapter); }
+void ChapterWatched::describe(TypeBuilder<ChapterWatched>& t) {
+    t.field("chapter", &ChapterWatched::chapter);
+}
 
 CREASE_COMPONENT(ChapterWatched, "ChapterWatched");
 

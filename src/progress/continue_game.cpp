@@ -22,8 +22,7 @@ void ContinueGame::describe(TypeBuilder<ContinueGame>& t) {
         .operation("Continue", &ContinueGame::Continue)
         .validate([](const ContinueGame& c) {
             if (c.chapterStarts.size() != c.chapterStars.size())
-                throw std::invalid_argument(
-                    "chapterStarts and chapterStars need one entry per chapter");
+                throw std::invalid_argument("chapterStarts and chapterStars need one entry per chapter");
             // Index 0 is the main menu; the saved stars end where the stage range must.
             constexpr int kStages = static_cast<int>(decltype(StarSystem::StagesStars)::size());
             if (c.firstStage < 1 || c.lastStage < c.firstStage || c.lastStage >= kStages)

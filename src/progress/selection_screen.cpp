@@ -26,8 +26,8 @@ void SelectionScreen::OpenChapter(int chapter) {
 
 void SelectionScreen::ShowChapter(int chapter) {
     if (chapter < 1 || static_cast<std::size_t>(chapter) > stageLists.size())
-        throw IndexOutOfRange("no stage list for chapter " + std::to_string(chapter) +
-                              " (there are " + std::to_string(stageLists.size()) + ")");
+        throw IndexOutOfRange("no stage list for chapter " + std::to_string(chapter) + " (there are " +
+                              std::to_string(stageLists.size()) + ")");
     chapters->setActive(false);
     for (std::size_t i = 0; i < stageLists.size(); ++i)
         stageLists[i]->setActive(i + 1 == static_cast<std::size_t>(chapter));

@@ -17,9 +17,9 @@ namespace crease {
 // applied last and alone decides, with neither the button keeps the state the scene gave it.
 class UnlockerStage : public Component, public UnlockerStageState {
 public:
-    std::int32_t Stars = 0;    // stars needed; 0 or less: no star rule
-    std::int32_t Chapter = 0;  // chapter whose story must have been seen; 0 or less: none
-    Ref<Button> button;        // the button of this object, taken when the scene starts
+    std::int32_t Stars = 0;                  // stars needed; 0 or less: no star rule
+    std::int32_t Chapter = 0;                // chapter whose story must have been seen; 0 or less: none
+    Ref<Button> button;                      // the button of this object, taken when the scene starts
     std::vector<Ref<GameObject>> lockSigns;  // shown while the button is not usable (padlock, requirement)
 
     // Usable exactly when StarSystem.TotalStars reaches quantity; nothing for quantity <= 0.

@@ -7,12 +7,8 @@ namespace crease {
 
 CREASE_COMPONENT(ExitGame, "ExitGame");
 
-void ExitGame::describe(TypeBuilder<ExitGame>& t) {
-    t.operation("CLOSE", &ExitGame::CLOSE);
-}
+void ExitGame::describe(TypeBuilder<ExitGame>& t) { t.operation("CLOSE", &ExitGame::CLOSE); }
 
-void ExitGame::CLOSE() {
-    Application::quit();
-}
+void ExitGame::CLOSE() { Application::quit(); }
 
 }  // namespace crease

@@ -140,9 +140,9 @@ struct ShowAdsState {
 // Settings.
 
 struct ResolutionManagerState {
-    static inline std::int32_t quality;    // screen resolution divisor: 1 full, 2 half
-    static inline ScreenResolution res;    // the screen's resolution as taken once per process
-    static inline bool checkedRes;         // res has been taken
+    static inline std::int32_t quality;  // screen resolution divisor: 1 full, 2 half
+    static inline ScreenResolution res;  // the screen's resolution as taken once per process
+    static inline bool checkedRes;       // res has been taken
     static void resetValues() {
         quality = 1;
         res = {};

@@ -16,9 +16,9 @@ SaveFileError::SaveFileError(std::string_view file, std::size_t offset, std::str
       reason_(reason) {}
 
 const char* primitiveTypeName(PrimitiveType type) {
-    static constexpr const char* kNames[] = {
-        "?",     "Boolean", "Byte",   "Char",     "?",        "Decimal", "Double", "Int16", "Int32",
-        "Int64", "SByte",   "Single", "TimeSpan", "DateTime", "UInt16",  "UInt32", "UInt64"};
+    static constexpr const char* kNames[] = {"?",        "Boolean",  "Byte",   "Char",   "?",     "Decimal",
+                                             "Double",   "Int16",    "Int32",  "Int64",  "SByte", "Single",
+                                             "TimeSpan", "DateTime", "UInt16", "UInt32", "UInt64"};
     const auto code = static_cast<std::size_t>(type);
     return code < std::size(kNames) ? kNames[code] : "?";
 }
@@ -166,16 +166,13 @@ enum class BinaryType : std::uint8_t {
 };
 
 const char* binaryTypeName(BinaryType t) {
-    static constexpr const char* kNames[] = {"Primitive",   "String",        "Object",
-                                             "SystemClass", "Class",         "ObjectArray",
-                                             "StringArray", "PrimitiveArray"};
+    static constexpr const char* kNames[] = {"Primitive", "String",      "Object",      "SystemClass",
+                                             "Class",     "ObjectArray", "StringArray", "PrimitiveArray"};
     const auto code = static_cast<std::size_t>(t);
     return code < std::size(kNames) ? kNames[code] : "?";
 }
 
-bool knownPrimitive(std::uint8_t code) {
-    return code >= 1 && code <= 16 && code != 4;
-}
+bool knownPrimitive(std::uint8_t code) { return code >= 1 && code <= 16 && code != 4; }
 
 // A strict UTF-8 check: no overlong forms, no surrogates, nothing above U+10FFFF.
 std::size_t utf8SequenceLength(const std::uint8_t* p, std::size_t left) {
@@ -200,8 +197,7 @@ std::size_t utf8SequenceLength(const std::uint8_t* p, std::size_t left) {
         if ((p[i] & 0xC0u) != 0x80u) return 0;
         cp = (cp << 6) | (p[i] & 0x3Fu);
     }
-    if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
+    if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return 0;
     return n;
 }
@@ -232,8 +228,7 @@ struct RootObject {
 
 class StreamReader {
 public:
-    StreamReader(std::span<const std::uint8_t> data, std::string_view file)
-        : data_(data), file_(file) {}
+    StreamReader(std::span<const std::uint8_t> data, std::string_view file) : data_(data), file_(file) {}
 
     NrbfObject read() {
         readHeader();
@@ -345,8 +340,7 @@ private:
         if (!knownPrimitive(code)) fail(at, "unknown primitive type " + std::to_string(code));
         const auto type = static_cast<PrimitiveType>(code);
         if (fixedSizeOnly && primitiveSize(type) == 0)
-            fail(at, std::string("arrays of ") + primitiveTypeName(type) +
-                         " are not used by save files");
+            fail(at, std::string("arrays of ") + primitiveTypeName(type) + " are not used by save files");
         return type;
     }
 
@@ -375,15 +369,13 @@ private:
     void readHeader() {
         const std::uint8_t type = u8();
         if (type != kHeader)
-            fail(0, "the file does not start with a stream header but with record type " +
-                        recordName(type));
+            fail(0, "the file does not start with a stream header but with record type " + recordName(type));
         rootId_ = i32();
         i32();  // HeaderId
         const std::int32_t major = i32();
         const std::int32_t minor = i32();
         if (major != 1 || minor != 0)
-            fail(9, "stream version " + std::to_string(major) + "." + std::to_string(minor) +
-                        " is not 1.0");
+            fail(9, "stream version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
         if (rootId_ == 0) fail(1, "the stream has no root object");
     }
 
@@ -445,8 +437,7 @@ private:
             const std::int32_t library = i32();
             auto it = libraries_.find(library);
             if (it == libraries_.end())
-                fail(libraryAt,
-                     "library " + std::to_string(library) + " is not defined before it is used");
+                fail(libraryAt, "library " + std::to_string(library) + " is not defined before it is used");
             meta.library = it->second;
         }
         auto [it, added] = metas_.emplace(id, std::move(meta));
@@ -550,13 +541,11 @@ private:
                 const std::size_t shapeAt = pos_;
                 const std::uint8_t shape = u8();
                 if (shape > 5) fail(shapeAt, "unknown array kind " + std::to_string(shape));
-                if (shape == 1 || shape == 4)
-                    fail(shapeAt, "jagged arrays are not used by save files");
+                if (shape == 1 || shape == 4) fail(shapeAt, "jagged arrays are not used by save files");
                 const std::size_t rankAt = pos_;
                 const std::int32_t rank = i32();
                 if (rank != 1)
-                    fail(rankAt,
-                         "arrays of rank " + std::to_string(rank) + " are not used by save files");
+                    fail(rankAt, "arrays of rank " + std::to_string(rank) + " are not used by save files");
                 lengthAt = pos_;
                 length = i32();
                 if (shape >= 3) {
@@ -567,8 +556,7 @@ private:
                 const std::size_t elementAt = pos_;
                 const std::uint8_t element = u8();
                 if (element != static_cast<std::uint8_t>(BinaryType::Primitive))
-                    fail(elementAt,
-                         "arrays of other elements than primitives are not used by save files");
+                    fail(elementAt, "arrays of other elements than primitives are not used by save files");
                 v.type = primitiveCode(pos_, true);
             }
             if (length < 0) fail(lengthAt, "negative array length " + std::to_string(length));
@@ -614,8 +602,7 @@ private:
                                                     std::to_string(*p.reference) +
                                                     ", a nested object that save files do not use");
                     fail(p.referenceOffset, "member '" + name + "' refers to object " +
-                                                std::to_string(*p.reference) +
-                                                ", which is not in the file");
+                                                std::to_string(*p.reference) + ", which is not in the file");
                 }
                 const std::size_t size = it->second.text.size() + it->second.elements.size();
                 if (size > budget)
@@ -630,8 +617,7 @@ private:
         return out;
     }
 
-    void checkDeclaredType(const std::string& name, const MemberType& t,
-                           const PendingValue& p) const {
+    void checkDeclaredType(const std::string& name, const MemberType& t, const PendingValue& p) const {
         const NrbfValue& v = p.value;
         const std::size_t at = p.reference ? p.referenceOffset : v.offset;
         bool ok = true;

@@ -37,8 +37,7 @@ bool isTemporaryName(std::string_view name, std::string_view file) {
 
 // Renames without replacing an existing file; false when `to` exists.
 bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno == EEXIST) return false;
     // Folders on file systems without the flag: the game is the only writer of its folder.
     if (errno != EINVAL) ioError("move aside", from, errno);
@@ -78,8 +77,7 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> readFileIfExists(const std::string& path,
-                                                          std::size_t maxBytes) {
+std::optional<std::vector<std::uint8_t>> readFileIfExists(const std::string& path, std::size_t maxBytes) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) return std::nullopt;
@@ -99,9 +97,9 @@ std::optional<std::vector<std::uint8_t>> readFileIfExists(const std::string& pat
         }
         if (n == 0) break;
         if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
-            throw SaveFileError(path, maxBytes,
-                                "the file is larger than the " + std::to_string(maxBytes) +
-                                    " bytes a save file can have");
+            throw SaveFileError(
+                path, maxBytes,
+                "the file is larger than the " + std::to_string(maxBytes) + " bytes a save file can have");
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     return bytes;
@@ -157,8 +155,7 @@ std::vector<std::string> removeStaleTemporaries(const std::string& folder,
         if (!ours) continue;
         const std::string path = folder + "/" + std::string(name);
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            ::unlink(path.c_str()) == 0)
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
             removed.emplace_back(name);
     }
     return removed;

@@ -60,8 +60,7 @@ Json valueToJson(const NrbfValue& v) {
             const std::size_t size = primitiveSize(v.type);
             for (std::size_t i = 0; i + size <= v.elements.size(); i += size) {
                 std::uint64_t bits = 0;
-                for (std::size_t b = 0; b < size; ++b)
-                    bits |= std::uint64_t{v.elements[i + b]} << (8 * b);
+                for (std::size_t b = 0; b < size; ++b) bits |= std::uint64_t{v.elements[i + b]} << (8 * b);
                 out.push_back(fixedToJson(v.type, bits));
             }
             return out;

@@ -47,8 +47,7 @@ const std::string& saveFolder() {
     if (folder == gSweptFolder) return folder;
     gSweptFolder = folder;
     std::vector<std::string> ours;
-    for (const char* name :
-         {nameOf<ConfigRecord>(), nameOf<StarsDataRecord>(), nameOf<MobileDataRecord>()}) {
+    for (const char* name : {nameOf<ConfigRecord>(), nameOf<StarsDataRecord>(), nameOf<MobileDataRecord>()}) {
         ours.push_back(name);
         ours.push_back(SaveSlot::backupOf(name));
     }
@@ -90,8 +89,7 @@ std::string reasonOf(const std::exception& e) {
 // Writes the save and the failed ones before it. A save that fails is kept for the next one
 // and the player is told; when the last failed save reaches its file, the player is told too.
 void save(SaveKind kind, std::vector<std::uint8_t> bytes) {
-    const bool retrying =
-        std::ranges::any_of(gPending, [](const auto& p) { return p.has_value(); });
+    const bool retrying = std::ranges::any_of(gPending, [](const auto& p) { return p.has_value(); });
     gPending[static_cast<std::size_t>(kind)] = std::move(bytes);
     std::string reason;
     for (std::size_t k = 0; k < kSaveKinds; ++k) {
@@ -123,14 +121,12 @@ std::optional<Record> load() {
         for (const std::string& note : read.setAside) Log::error(name + " did not read: " + note);
         if (!read.setAside.empty())
             NoticeBoard::show(
-                read.bytes
-                    ? "A damaged save file was set aside; its backup was loaded (" + name + ")."
-                    : "A damaged save file was set aside and kept; no backup could be loaded (" +
-                          name + ").");
+                read.bytes ? "A damaged save file was set aside; its backup was loaded (" + name + ")."
+                           : "A damaged save file was set aside and kept; no backup could be loaded (" +
+                                 name + ").");
         if (!read.bytes) return std::nullopt;
         if (read.fromBackup) Log::line(name + ": loaded from " + slot.backupPath());
-        return decodeSaveRecord<Record>(*read.bytes,
-                                        read.fromBackup ? slot.backupPath() : slot.path());
+        return decodeSaveRecord<Record>(*read.bytes, read.fromBackup ? slot.backupPath() : slot.path());
     } catch (const std::exception& e) {
         Log::error(name + " not loaded: " + e.what());
         NoticeBoard::show("Progress could not be loaded: " + reasonOf(e));
@@ -146,8 +142,7 @@ std::vector<T> stored(const CheckedArray<T, N>& table) {
 template <class T, std::size_t N, class Stored>
 void takeOver(CheckedArray<T, N>& table, const std::vector<Stored>& values) {
     const std::size_t n = std::min(values.size(), N);
-    auto out =
-        std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n), table.begin());
+    auto out = std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n), table.begin());
     std::fill(out, table.end(), T{});
 }
 
@@ -156,8 +151,8 @@ std::int32_t withinRange(const char* file, const char* member, std::int32_t valu
                          std::int32_t hi) {
     const std::int32_t valid = std::clamp(value, lo, hi);
     if (valid != value)
-        Log::line(std::string(file) + ": " + member + " " + std::to_string(value) +
-                  " is out of range; " + std::to_string(valid) + " taken");
+        Log::line(std::string(file) + ": " + member + " " + std::to_string(value) + " is out of range; " +
+                  std::to_string(valid) + " taken");
     return valid;
 }
 
@@ -172,8 +167,7 @@ void starsWithinRange(std::vector<std::uint8_t>& stars) {
     }
     if (count > 0)
         Log::line(std::string(nameOf<StarsDataRecord>()) + ": " + std::to_string(count) +
-                  " star counts above 3 taken as 3 (the first at stage " + std::to_string(first) +
-                  ")");
+                  " star counts above 3 taken as 3 (the first at stage " + std::to_string(first) + ")");
 }
 
 // A known language code; "ES" and "es-MX" are taken as "es", anything else as "en".
@@ -188,8 +182,8 @@ std::string knownLanguage(const std::string& stored) {
     std::string valid(LanguageSelectorState::kLanguages.front());
     for (std::string_view known : LanguageSelectorState::kLanguages)
         if (primary == known) valid = primary;
-    Log::line(std::string(nameOf<ConfigRecord>()) + ": language \"" + stored +
-              "\" is not known; \"" + valid + "\" taken");
+    Log::line(std::string(nameOf<ConfigRecord>()) + ": language \"" + stored + "\" is not known; \"" + valid +
+              "\" taken");
     return valid;
 }
 
@@ -237,9 +231,7 @@ void SaveManager::SaveConfig() {
     save(SaveKind::Config, encodeSaveRecord(r));
 }
 
-void SaveManager::SaveConfigpublic() {
-    SaveConfig();
-}
+void SaveManager::SaveConfigpublic() { SaveConfig(); }
 
 bool SaveManager::LoadConfiguration() {
     auto r = load<ConfigRecord>();

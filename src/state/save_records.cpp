@@ -21,9 +21,8 @@ public:
     MemberReader(const NrbfObject& object, std::string_view file, const char* className)
         : object_(object), file_(file) {
         if (object.className != className)
-            throw SaveFileError(
-                file, object.offset,
-                "the record is of class '" + object.className + "', not '" + className + "'");
+            throw SaveFileError(file, object.offset,
+                                "the record is of class '" + object.className + "', not '" + className + "'");
     }
 
     bool boolean(std::string_view name) const {
@@ -52,16 +51,14 @@ private:
     const NrbfValue& find(std::string_view name) const {
         const NrbfMember* m = object_.member(name);
         if (m == nullptr)
-            throw SaveFileError(
-                file_, object_.offset,
-                "class " + object_.className + " has no member '" + std::string(name) + "'");
+            throw SaveFileError(file_, object_.offset,
+                                "class " + object_.className + " has no member '" + std::string(name) + "'");
         return m->value;
     }
     const NrbfValue& require(std::string_view name, PrimitiveType type, bool array) const {
         const NrbfValue& v = find(name);
         if (array ? !v.isArrayOf(type) : !v.isPrimitive(type))
-            wrongType(name, (array ? "an array of " : "") + std::string(primitiveTypeName(type)),
-                      v);
+            wrongType(name, (array ? "an array of " : "") + std::string(primitiveTypeName(type)), v);
         return v;
     }
     [[noreturn]] void wrongType(std::string_view name, const std::string& wanted,
@@ -109,8 +106,14 @@ static void readRecord(const NrbfObject& object, std::string_view file, Record& 
     out = std::move(r);
 }
 
-void fromNrbf(const NrbfObject& object, std::string_view file, ConfigRecord& out) { readRecord(object, file, out); }
-void fromNrbf(const NrbfObject& object, std::string_view file, StarsDataRecord& out) { readRecord(object, file, out); }
-void fromNrbf(const NrbfObject& object, std::string_view file, MobileDataRecord& out) { readRecord(object, file, out); }
+void fromNrbf(const NrbfObject& object, std::string_view file, ConfigRecord& out) {
+    readRecord(object, file, out);
+}
+void fromNrbf(const NrbfObject& object, std::string_view file, StarsDataRecord& out) {
+    readRecord(object, file, out);
+}
+void fromNrbf(const NrbfObject& object, std::string_view file, MobileDataRecord& out) {
+    readRecord(object, file, out);
+}
 
 }  // namespace crease

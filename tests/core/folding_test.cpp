@@ -315,13 +315,15 @@ protected:
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) {
                 const SDL_Color c = toSdl(r.pixel(x, y));
-                s.rgb.push_back(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+                s.rgb.push_back(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 |
+                                c.b);
             }
         return s;
     }
     static bool near(std::uint32_t a, std::uint32_t b) {
         for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 16) return false;
+            if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 16)
+                return false;
         return true;
     }
     // Pixels of `a` with no pixel of `b` like them a pixel or less away (the software rasterizer
@@ -358,7 +360,8 @@ TEST_F(FoldPicture, TurnsFromTheStageBeforeTheFoldToTheStageAfterIt) {
         runtime->loadScene("FoldPicture");
         frames(2);
         std::vector<std::pair<GameObject*, Vec3>> pieces;
-        for (const auto& piece : find("/Sheet").children()) pieces.emplace_back(piece.get(), piece->transform().localPosition());
+        for (const auto& piece : find("/Sheet").children())
+            pieces.emplace_back(piece.get(), piece->transform().localPosition());
         const Shot before = shot();
         find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(static_cast<FoldSide>(side));
         frames(1, 0);  // the paper animation enters its fold and has not turned yet
@@ -376,7 +379,9 @@ TEST_F(FoldPicture, TurnsFromTheStageBeforeTheFoldToTheStageAfterIt) {
         const Shot stays = shot();
 
         const bool horizontal = side == 1 || side == -1;
-        auto nearCrease = [&](int x, int y) { return horizontal ? std::abs(x - 640) < 120 : std::abs(y - 360) < 70; };
+        auto nearCrease = [&](int x, int y) {
+            return horizontal ? std::abs(x - 640) < 120 : std::abs(y - 360) < 70;
+        };
         EXPECT_EQ(differences(start, before), 0) << side;
         EXPECT_EQ(differences(middle, stays, nearCrease), 0) << side;
         EXPECT_EQ(differences(end, after), 0) << side;

@@ -13,7 +13,16 @@
 namespace crease::test {
 namespace {
 
-enum class Act { FoldKey, Escape, PauseButton, ResumeButton, ResetKey, RestartButton, PanelRestartButton, FinishFold };
+enum class Act {
+    FoldKey,
+    Escape,
+    PauseButton,
+    ResumeButton,
+    ResetKey,
+    RestartButton,
+    PanelRestartButton,
+    FinishFold
+};
 
 // What the player sees of the clock after a step.
 struct Seen {
@@ -54,13 +63,20 @@ protected:
                 frames(1);
                 input->then([](Input& in) { in.releaseButton("Left"); });
                 return;
-            case Act::Escape: return key("escape");
-            case Act::PauseButton: return tap("/Stage/HUD/Pause Button");
-            case Act::ResumeButton: return tap("/Stage/HUD/Pause Panel/Card/Resume");
-            case Act::ResetKey: return key("r");
-            case Act::RestartButton: return tap("/Stage/HUD/Restart Button");
-            case Act::PanelRestartButton: return tap("/Stage/HUD/Pause Panel/Card/Restart");
-            case Act::FinishFold: return frames(40);
+            case Act::Escape:
+                return key("escape");
+            case Act::PauseButton:
+                return tap("/Stage/HUD/Pause Button");
+            case Act::ResumeButton:
+                return tap("/Stage/HUD/Pause Panel/Card/Resume");
+            case Act::ResetKey:
+                return key("r");
+            case Act::RestartButton:
+                return tap("/Stage/HUD/Restart Button");
+            case Act::PanelRestartButton:
+                return tap("/Stage/HUD/Pause Panel/Card/Restart");
+            case Act::FinishFold:
+                return frames(40);
         }
     }
 
@@ -89,21 +105,29 @@ TEST_F(GameClock, FoldPauseAndReloadEachHoldTheClockOnTheirOwn) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"fold ends while paused (key)", {{A::FoldKey, folding}, {A::Escape, pausedFolding}, {A::FinishFold, paused},
-                                          {A::Escape, running}}},
-        {"fold ends while paused (button)", {{A::FoldKey, folding}, {A::PauseButton, pausedFolding},
-                                             {A::FinishFold, paused}, {A::ResumeButton, running}}},
-        {"resume during the fold (key)", {{A::FoldKey, folding}, {A::Escape, pausedFolding}, {A::Escape, folding},
-                                          {A::FinishFold, running}}},
-        {"resume during the fold (button)", {{A::FoldKey, folding}, {A::PauseButton, pausedFolding},
-                                             {A::ResumeButton, folding}, {A::FinishFold, running}}},
-        {"reload during the fold (key)", {{A::FoldKey, folding}, {A::ResetKey, running}, {A::FoldKey, folding}}},
-        {"reload during the fold (button)", {{A::FoldKey, folding}, {A::RestartButton, running}, {A::FoldKey, folding}}},
+        {"fold ends while paused (key)",
+         {{A::FoldKey, folding}, {A::Escape, pausedFolding}, {A::FinishFold, paused}, {A::Escape, running}}},
+        {"fold ends while paused (button)",
+         {{A::FoldKey, folding},
+          {A::PauseButton, pausedFolding},
+          {A::FinishFold, paused},
+          {A::ResumeButton, running}}},
+        {"resume during the fold (key)",
+         {{A::FoldKey, folding}, {A::Escape, pausedFolding}, {A::Escape, folding}, {A::FinishFold, running}}},
+        {"resume during the fold (button)",
+         {{A::FoldKey, folding},
+          {A::PauseButton, pausedFolding},
+          {A::ResumeButton, folding},
+          {A::FinishFold, running}}},
+        {"reload during the fold (key)",
+         {{A::FoldKey, folding}, {A::ResetKey, running}, {A::FoldKey, folding}}},
+        {"reload during the fold (button)",
+         {{A::FoldKey, folding}, {A::RestartButton, running}, {A::FoldKey, folding}}},
         {"reload while paused (key)", {{A::Escape, paused}, {A::ResetKey, running}, {A::Escape, paused}}},
-        {"reload while paused (button)", {{A::PauseButton, paused}, {A::PanelRestartButton, running},
-                                          {A::FoldKey, folding}}},
-        {"reload while paused during a fold", {{A::FoldKey, folding}, {A::Escape, pausedFolding},
-                                               {A::ResetKey, running}}},
+        {"reload while paused (button)",
+         {{A::PauseButton, paused}, {A::PanelRestartButton, running}, {A::FoldKey, folding}}},
+        {"reload while paused during a fold",
+         {{A::FoldKey, folding}, {A::Escape, pausedFolding}, {A::ResetKey, running}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

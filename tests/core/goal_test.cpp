@@ -79,7 +79,7 @@ TEST_F(Goal, StarsThenVictoryRecordTheBestAndShowTheResultAfterASecond) {
     EXPECT_THAT(hud, ::testing::ElementsAre(0, 1, 2, 3));
     EXPECT_EQ(StarSystem::starPicked, 3);
     EXPECT_THAT(pitches, ::testing::ElementsAre(::testing::FloatEq(1.2f), ::testing::FloatEq(1.4f),
-                                                           ::testing::FloatEq(1.6f)));
+                                                ::testing::FloatEq(1.6f)));
     EXPECT_EQ(StarSystem::StagesStars[stage], 3);
     EXPECT_TRUE(fileExists("/starsData.dat"));
     EXPECT_TRUE(find("/Sheet/Goal/Confetti").activeSelf());
@@ -160,7 +160,8 @@ TEST_F(Goal, ResultButtonLeadsOnByIndexOrByNameWithEnoughStars) {
 }
 
 TEST_F(Goal, SpikeKillsFreezesShakesAndReloadsTheStage) {
-    for (const char* n : {"Star 1", "Star 2", "Star 3", "Goal"}) find((std::string("/Sheet/") + n).c_str()).destroy();
+    for (const char* n : {"Star 1", "Star 2", "Star 3", "Goal"})
+        find((std::string("/Sheet/") + n).c_str()).destroy();
     Ref<GameObject> oldSlime = find("/Slime");
     Clock::setTimeScale(1);
     roll(6);

@@ -42,7 +42,8 @@ std::string readAll(const fs::path& file) {
 class ShippedScene : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("crease-scene-" + GetParam() + "-" + std::to_string(::getpid()));
+        dataDir =
+            fs::temp_directory_path() / ("crease-scene-" + GetParam() + "-" + std::to_string(::getpid()));
         fs::remove_all(dataDir);
     }
     void TearDown() override { fs::remove_all(dataDir); }
@@ -63,7 +64,8 @@ TEST_P(ShippedScene, LoadsAndRunsWithoutErrors) {
 INSTANTIATE_TEST_SUITE_P(BuildList, ShippedScene, ::testing::ValuesIn(buildListScenes()),
                          [](const ::testing::TestParamInfo<std::string>& p) {
                              std::string name;
-                             for (char c : p.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : p.param)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 

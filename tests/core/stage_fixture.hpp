@@ -16,10 +16,11 @@ namespace crease::test {
 class StageFixture : public RuntimeFixture {
 protected:
     StageFixture()
-        : RuntimeFixture(CREASE_SOURCE_ASSETS, {{"MainMenu", "scenes/MainMenu.json"},
-                                                {"Fold", CREASE_TEST_FIXTURES "/core/fixtures/fold_stage.json"},
-                                                {"FoldPicture", CREASE_TEST_FIXTURES "/core/fixtures/fold_picture_stage.json"},
-                                                {"Goal", CREASE_TEST_FIXTURES "/core/fixtures/goal_stage.json"}}) {}
+        : RuntimeFixture(CREASE_SOURCE_ASSETS,
+                         {{"MainMenu", "scenes/MainMenu.json"},
+                          {"Fold", CREASE_TEST_FIXTURES "/core/fixtures/fold_stage.json"},
+                          {"FoldPicture", CREASE_TEST_FIXTURES "/core/fixtures/fold_picture_stage.json"},
+                          {"Goal", CREASE_TEST_FIXTURES "/core/fixtures/goal_stage.json"}}) {}
 
     void SetUp() override {
         RuntimeFixture::SetUp();
@@ -40,7 +41,8 @@ protected:
         std::filesystem::remove_all(folder_);
     }
     void load(const char* scene) {
-        ASSERT_TRUE(runtime->loadSceneNow(*runtime->buildList().indexOf(scene))) << (logLines.empty() ? "" : logLines[0]);
+        ASSERT_TRUE(runtime->loadSceneNow(*runtime->buildList().indexOf(scene)))
+            << (logLines.empty() ? "" : logLines[0]);
         frames(1);
     }
     GameObject& find(const char* path) {

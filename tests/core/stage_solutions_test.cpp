@@ -107,8 +107,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dataDir); }
     GameRun play(const std::vector<std::string>& input, long frames) {
-        std::vector<std::string> args = {"--headless", "--scene", GetParam().scene, "--frames", std::to_string(frames),
-                                         "--data-dir", dataDir.string()};
+        std::vector<std::string> args = {"--headless",           "--scene",    GetParam().scene, "--frames",
+                                         std::to_string(frames), "--data-dir", dataDir.string()};
         args.insert(args.end(), input.begin(), input.end());
         return runGame(args);
     }
@@ -179,7 +179,8 @@ TEST(ShippedContent, EveryChapterCanBeOpenedWithTheStarsOfTheStagesBeforeIt) {
         int stars = 0;
         for (const Solution& s : stages)
             if (s.buildIndex < firstStage) stars += starsIn(s.scene);
-        EXPECT_LE(rule.value("Stars", 0), stars) << card.value("name", "") << " opens from stage " << firstStage;
+        EXPECT_LE(rule.value("Stars", 0), stars)
+            << card.value("name", "") << " opens from stage " << firstStage;
     });
     EXPECT_GT(rules, 0);
 }
@@ -187,7 +188,8 @@ TEST(ShippedContent, EveryChapterCanBeOpenedWithTheStarsOfTheStagesBeforeIt) {
 INSTANTIATE_TEST_SUITE_P(Shipped, StageSolution, ::testing::ValuesIn(solutions()),
                          [](const ::testing::TestParamInfo<Solution>& p) {
                              std::string name;
-                             for (char c : p.param.scene) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : p.param.scene)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 

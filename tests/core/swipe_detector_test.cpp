@@ -62,14 +62,14 @@ TEST_F(Swipes, ThresholdIsStrictAndTiesAreHorizontal) {
         std::vector<D> expected;
     };
     const Case cases[] = {
-        {{0, 0}, {}},             // a tap
-        {{20, 0}, {}},            // exactly the threshold
-        {{21, 0}, {D::Right}},    //
-        {{-21, 0}, {D::Left}},    //
-        {{0, 21}, {D::Up}},       // y grows upwards
-        {{5, -40}, {D::Down}},    //
-        {{30, 30}, {D::Right}},   // tie
-        {{-30, 31}, {D::Up}},     //
+        {{0, 0}, {}},            // a tap
+        {{20, 0}, {}},           // exactly the threshold
+        {{21, 0}, {D::Right}},   //
+        {{-21, 0}, {D::Left}},   //
+        {{0, 21}, {D::Up}},      // y grows upwards
+        {{5, -40}, {D::Down}},   //
+        {{30, 30}, {D::Right}},  // tie
+        {{-30, 31}, {D::Up}},    //
     };
     for (const Case& c : cases) {
         heard.clear();
@@ -103,8 +103,11 @@ TEST_F(Swipes, OnlyAfterReleaseMeasuresFromTheStart) {
 }
 
 TEST_F(Swipes, FingersAreMeasuredInTheirOwnSlots) {
-    touches({{0, {0, 0}, TouchPhase::Began}, {1, {500, 500}, TouchPhase::Began}, {7, {0, 0}, TouchPhase::Began}});
-    touches({{0, {-40, 0}, TouchPhase::Moved}, {1, {500, 460}, TouchPhase::Moved}, {7, {300, 0}, TouchPhase::Moved}});
+    touches(
+        {{0, {0, 0}, TouchPhase::Began}, {1, {500, 500}, TouchPhase::Began}, {7, {0, 0}, TouchPhase::Began}});
+    touches({{0, {-40, 0}, TouchPhase::Moved},
+             {1, {500, 460}, TouchPhase::Moved},
+             {7, {300, 0}, TouchPhase::Moved}});
     EXPECT_THAT(directions(), ElementsAre(D::Left, D::Down));
 }
 

@@ -47,7 +47,9 @@ protected:
 
 TEST_F(LauncherTest, PreviewStopsAtTheWallAndBouncesBack) {
     // The slime flies through trigger areas such as stars, and so does its preview.
-    build(4, R"(, {"name": "Star", "position": [0.6, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.2, 6]}]})");
+    build(
+        4,
+        R"(, {"name": "Star", "position": [0.6, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.2, 6]}]})");
     hold({3, 0});
     frames(1);
     ASSERT_EQ(line().positionCount(), 4);
@@ -120,7 +122,8 @@ TEST_F(LauncherTest, PreviewShowsOnlyWhileHeldAndAReleaseLaunchesTowardsTheLastA
 }
 
 TEST_F(LauncherTest, TwoLaunchersDoubleTheHoldTimer) {
-    build(4, R"(, {"name": "Second", "position": [-3, 0], "template": "templates/mechanisms/launcher.json"})");
+    build(4,
+          R"(, {"name": "Second", "position": [-3, 0], "template": "templates/mechanisms/launcher.json"})");
     hold({0, 2});
     frames(6);
     EXPECT_NEAR(SlimeLaunch::slimeTime, 2 * 6 / 60.0f, 1e-5f);
@@ -159,7 +162,8 @@ TEST_F(LauncherTest, LaunchedSlimeBurstsOnTheWallLeavingItsSplash) {
 class LauncherInAStage : public RuntimeFixture {
 protected:
     LauncherInAStage()
-        : RuntimeFixture(CREASE_SOURCE_ASSETS, {{"MainMenu", "scenes/MainMenu.json"}, {"Stage", "scenes/Stage2-1.json"}}) {}
+        : RuntimeFixture(CREASE_SOURCE_ASSETS,
+                         {{"MainMenu", "scenes/MainMenu.json"}, {"Stage", "scenes/Stage2-1.json"}}) {}
     void SetUp() override {
         RuntimeFixture::SetUp();
         installPhysics(*runtime);
@@ -224,7 +228,8 @@ TEST_F(LauncherInAStage, TheSlimeBurstsWhereThePreviewFirstTouches) {
         for (std::int32_t n = 2; n <= count && !first; ++n) {
             path.segmentCount = n;
             path.simulatePath();
-            if (path.hitObject().alive()) first = path.gameObject().requireComponent<LineRenderer>().getPosition(n - 1).xy();
+            if (path.hitObject().alive())
+                first = path.gameObject().requireComponent<LineRenderer>().getPosition(n - 1).xy();
         }
         path.segmentCount = count;
         release();
@@ -238,7 +243,8 @@ TEST_F(LauncherInAStage, TheSlimeBurstsWhereThePreviewFirstTouches) {
         ASSERT_NE(splash, nullptr) << "the preview touched at " << first->x << ", " << first->y;
         const Vec2 burst = splash->transform().position().xy();
         EXPECT_LE((burst - *first).length(), radius)
-            << "burst at " << burst.x << ", " << burst.y << "; preview touched at " << first->x << ", " << first->y;
+            << "burst at " << burst.x << ", " << burst.y << "; preview touched at " << first->x << ", "
+            << first->y;
     }
     EXPECT_GE(touched, 4);
     EXPECT_EQ(Log::errorCount(), 0) << (logLines.empty() ? "" : logLines[0]);
@@ -261,7 +267,12 @@ TEST_F(LauncherInAStage, AReleaseLaunchesOnlyAPressUsedForNothingElse) {
              release();
          },
          0},
-        {"a tap on the sheet", [&] { press(onTheSheet); release(); }, 1},
+        {"a tap on the sheet",
+         [&] {
+             press(onTheSheet);
+             release();
+         },
+         1},
         {"a tap on the pause button",
          [&] {
              press(controlPoint(find("/Stage/HUD/Pause Button")));

@@ -38,7 +38,8 @@ protected:
         Json objects = Json::parse(objectsJson);
         objects.insert(objects.begin(), Json::parse(R"({"name": "Main Camera", "tag": "MainCamera",
             "position": [0, 0, -10], "components": [{"type": "Camera"}]})"));
-        runtime->setActiveScene(runtime->content().buildScene({{"objects", objects}}, "test scene", "Test", 0));
+        runtime->setActiveScene(
+            runtime->content().buildScene({{"objects", objects}}, "test scene", "Test", 0));
     }
     GameObject& find(const char* path) {
         GameObject* o = runtime->activeScene().find(path);

@@ -45,12 +45,15 @@ TEST_F(Moles, PickPullsAShareOfTheDistanceAndGravityReturnsAfterTheDelay) {
 }
 
 TEST_F(Moles, JumpingMoleHopsAtMostOncePerSecond) {
-    scene(R"([{"name": "Mole", "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider", "size": [1, 1]},
+    scene(
+        R"([{"name": "Mole", "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider", "size": [1, 1]},
                 {"type": "JumpMole"}]}])");
     auto& body = get<Rigidbody2D>("/Mole");
     input->script = [](Input& in, long frame) {
-        if (frame == 1 || frame == 20 || frame == 60) in.pressKey("space");
-        else in.releaseKey("space");
+        if (frame == 1 || frame == 20 || frame == 60)
+            in.pressKey("space");
+        else
+            in.releaseKey("space");
     };
     steps(3);
     EXPECT_NEAR(body.velocity().y, 20, 1e-3f) << "1000 N for one step on 1 kg";

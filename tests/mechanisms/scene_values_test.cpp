@@ -22,15 +22,20 @@ TEST_F(SceneValues, BadMechanismValuesAreRejectedAtLoad) {
         {R"({"name": "Warp", "components": [{"type": "PlatformTimerWarp", "pattern": ""}]})", "pattern"},
         {R"({"name": "Warp", "components": [{"type": "PlatformTimerWarp", "Timer": 0}]})", "Timer"},
         {R"({"name": "Mech", "template": "templates/mechanisms/fold_mechanism.json",
-             "components": [{"type": "MovingMechanism", "speed": 0}]})", "speed"},
+             "components": [{"type": "MovingMechanism", "speed": 0}]})",
+         "speed"},
         {R"({"name": "Mech", "template": "templates/mechanisms/fold_mechanism.json",
-             "components": [{"type": "MovingMechanism", "curve": 1}]})", "curve"},
+             "components": [{"type": "MovingMechanism", "curve": 1}]})",
+         "curve"},
         {R"({"name": "Mech", "template": "templates/mechanisms/fold_mechanism.json",
-             "components": [{"type": "MovingMechanism", "curve": -2}]})", "curve"},
+             "components": [{"type": "MovingMechanism", "curve": -2}]})",
+         "curve"},
         {R"({"name": "Mech", "components": [{"type": "MovingMechanism"}]})", "drawn path"},
         {R"({"name": "Plat", "children": [{"name": "A"}, {"name": "B"}],
-             "components": [{"type": "MovePlatform", "nodes": ["A", "B"], "SpeedNode": [1]}]})", "SpeedNode"},
-        {R"({"name": "Plat", "components": [{"type": "MovePlatform", "nodes": [], "SpeedNode": []}]})", "nodes"},
+             "components": [{"type": "MovePlatform", "nodes": ["A", "B"], "SpeedNode": [1]}]})",
+         "SpeedNode"},
+        {R"({"name": "Plat", "components": [{"type": "MovePlatform", "nodes": [], "SpeedNode": []}]})",
+         "nodes"},
     };
     for (const Case& c : cases) {
         const std::string objects = std::string("[") + c.object + "]";
@@ -47,10 +52,11 @@ TEST_F(SceneValues, BadMechanismValuesAreRejectedAtLoad) {
 }
 
 TEST_F(SceneValues, EveryMechanismTemplateLoads) {
-    for (const char* t : {"launcher", "launched_slime", "splash", "picking_mole", "jumping_mole", "patrolling_platform",
-                          "fold_mechanism", "fold_mechanism_spikes", "warp_platform", "switch", "conveyor",
-                          "ground_dust", "rolling_ball", "pointer"}) {
-        EXPECT_NO_THROW(runtime->content().loadTemplate(std::string("templates/mechanisms/") + t + ".json")) << t;
+    for (const char* t : {"launcher", "launched_slime", "splash", "picking_mole", "jumping_mole",
+                          "patrolling_platform", "fold_mechanism", "fold_mechanism_spikes", "warp_platform",
+                          "switch", "conveyor", "ground_dust", "rolling_ball", "pointer"}) {
+        EXPECT_NO_THROW(runtime->content().loadTemplate(std::string("templates/mechanisms/") + t + ".json"))
+            << t;
     }
 }
 

@@ -83,7 +83,8 @@ TEST_F(Conveyor, ActivationDrivesTheBeltWheelsGearsAndSmoke) {
     EXPECT_FALSE(get<ParticleSystem>("/C/Machine/Smoke").emissionEnabled());
     for (const char* p : {"/C", "/C/Wheel L", "/C/Wheel R", "/C/Machine/Gears"})
         EXPECT_FLOAT_EQ(get<Animator>(p).GetFloat("direction"), 0) << p;
-    EXPECT_EQ(get<Animator>("/C/Indicator R").GetInteger("direction"), 1) << "the belt's lay, not its running";
+    EXPECT_EQ(get<Animator>("/C/Indicator R").GetInteger("direction"), 1)
+        << "the belt's lay, not its running";
 }
 
 }  // namespace

@@ -25,13 +25,14 @@
 
 namespace crease::test {
 
-
 constexpr const char* kFixtures = CREASE_TEST_FIXTURES "/platform/presentation_fixtures";
 
 class PresentationTest : public RuntimeFixture {
 protected:
     PresentationTest()
-        : RuntimeFixture(kFixtures, {{"Ui", "ui_scene.json"}, {"Bad", "bad_call.json"}, {"CameraUi", "camera_canvas.json"},
+        : RuntimeFixture(kFixtures, {{"Ui", "ui_scene.json"},
+                                     {"Bad", "bad_call.json"},
+                                     {"CameraUi", "camera_canvas.json"},
                                      {"CameraIntoArt", "camera_into_art.json"}}) {}
     void SetUp() override {
         RuntimeFixture::SetUp();

@@ -29,9 +29,7 @@ struct Box {
     float x0, y0, x1, y1;
 };
 
-bool overlap(const Box& a, const Box& b) {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
+bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
 // Every interactable button on screen, by its rectangle in render pixels.
 std::vector<Box> controls() {
@@ -128,8 +126,7 @@ TEST_F(Screens, TitleScreenContinuesAtTheFirstStageWithoutStarsInAnOpenChapter) 
     for (const Case& c : cases) {
         StarSystem::StagesStars.fill(0);
         for (auto [stage, stars] : c.stars)
-            StarSystem::StagesStars[static_cast<std::size_t>(stage)] =
-                static_cast<std::uint8_t>(stars);
+            StarSystem::StagesStars[static_cast<std::size_t>(stage)] = static_cast<std::uint8_t>(stars);
         load("MainMenu");
         EXPECT_THAT(texts(), Contains(c.detail));
         EXPECT_THAT(texts(), Not(Contains("1-2"))) << "no stage grid on the title screen";
@@ -226,8 +223,7 @@ TEST_F(Screens, ResultScreenShowsItsStarsAtOnceAndOffersRetryMenuNext) {
     int shownAfter = 0;
     while (!mark.activeSelf() && shownAfter++ < 120) frames(1);
     EXPECT_LE(shownAfter, 20) << "frames at 60 per second before the first star shows";
-    for (const char* text : {"Retry", "Menu", "Next"})
-        EXPECT_TRUE(label(text).interactable) << text;
+    for (const char* text : {"Retry", "Menu", "Next"}) EXPECT_TRUE(label(text).interactable) << text;
     EXPECT_EQ(focusedText(), "Next");
 
     useManualInput();
@@ -235,8 +231,7 @@ TEST_F(Screens, ResultScreenShowsItsStarsAtOnceAndOffersRetryMenuNext) {
         const char* press;
         const char* loads;
     };
-    for (const Case& c :
-         {Case{"Retry", "Stage1-1"}, Case{"Menu", "MainMenu"}, Case{"Next", "Stage1-2"}}) {
+    for (const Case& c : {Case{"Retry", "Stage1-1"}, Case{"Menu", "MainMenu"}, Case{"Next", "Stage1-2"}}) {
         showResult("Stage1-1");
         click(c.press);
         EXPECT_EQ(scene(), c.loads) << c.press;
@@ -252,8 +247,7 @@ TEST_F(Screens, ChapterEndsOnItsCompleteScreenThenTheSelection) {
     for (const Case& c : {Case{2, "Chapter 2 unlocked", "Chapter 2 opens at 16 stars"},
                           Case{1, "Chapter 2 opens at 16 stars", "Chapter 2 unlocked"}}) {
         for (int stage = 1; stage <= 8; ++stage)
-            StarSystem::StagesStars[static_cast<std::size_t>(stage)] =
-                static_cast<std::uint8_t>(c.starsEach);
+            StarSystem::StagesStars[static_cast<std::size_t>(stage)] = static_cast<std::uint8_t>(c.starsEach);
         showResult("Stage1-8");
         click("Next");
         ASSERT_EQ(scene(), "Chapter1Complete");
@@ -272,8 +266,7 @@ TEST_F(Screens, AnOpenChapterCardShowsNoPadlock) {
     load("StageSelection");
     EXPECT_THAT(texts(), Contains("16 to open"));
     EXPECT_FALSE(label("Chapter 2").interactable);
-    for (int stage = 1; stage <= 8; ++stage)
-        StarSystem::StagesStars[static_cast<std::size_t>(stage)] = 2;
+    for (int stage = 1; stage <= 8; ++stage) StarSystem::StagesStars[static_cast<std::size_t>(stage)] = 2;
     load("StageSelection");
     EXPECT_THAT(texts(), Not(Contains("16 to open")));
     EXPECT_TRUE(runtime->activeScene().find("UI/Chapters/Chapter 2/Lock") != nullptr);
@@ -293,8 +286,7 @@ nlohmann::json sceneFile(const std::string& name) {
     return nlohmann::json::parse(in);
 }
 
-void eachObject(const nlohmann::json& objects,
-                const std::function<void(const nlohmann::json&)>& f) {
+void eachObject(const nlohmann::json& objects, const std::function<void(const nlohmann::json&)>& f) {
     for (const auto& o : objects) {
         f(o);
         if (o.contains("children")) eachObject(o["children"], f);

@@ -71,7 +71,8 @@ protected:
         return false;
     }
     void writeStars(std::vector<std::pair<int, int>> stageStars) {
-        for (auto [stage, stars] : stageStars) StarSystem::StagesStars[stage] = static_cast<std::uint8_t>(stars);
+        for (auto [stage, stars] : stageStars)
+            StarSystem::StagesStars[stage] = static_cast<std::uint8_t>(stars);
         SaveManager::SaveStars();
         StarSystem::StagesStars.fill(0);
     }
@@ -86,13 +87,13 @@ TEST_F(Selection, UnlockRulesDecideTheButtonWhenTheSceneStarts) {
         bool watched, before, after;
     };
     const Case cases[] = {
-        {10, 0, 10, false, false, true},   // exactly enough stars
-        {10, 0, 9, false, true, false},    // one short
-        {10, 2, 50, false, true, false},   // stars enough, story not seen: the story decides
+        {10, 0, 10, false, false, true},  // exactly enough stars
+        {10, 0, 9, false, true, false},   // one short
+        {10, 2, 50, false, true, false},  // stars enough, story not seen: the story decides
         {10, 2, 50, true, false, true},
-        {10, 2, 5, true, false, true},     // the story rule alone decides when both are set
+        {10, 2, 5, true, false, true},  // the story rule alone decides when both are set
         {0, 2, 0, true, false, true},
-        {0, 0, 0, false, true, true},      // no rule: the scene's state stays
+        {0, 0, 0, false, true, true},  // no rule: the scene's state stays
         {0, 0, 99, true, false, false},
         {-3, -1, 99, true, false, false},
     };
@@ -202,7 +203,8 @@ TEST_F(Selection, CounterShowsStarsOfTheRangeAgainstThreePerStage) {
         int start, end;
         const char* text;
     };
-    const Case cases[] = {{1, 10, "17/30"}, {4, 4, "2/3"}, {11, 11, "0/3"}, {0, 511, "19/1536"}, {5, 4, "0/0"}};
+    const Case cases[] = {
+        {1, 10, "17/30"}, {4, 4, "2/3"}, {11, 11, "0/3"}, {0, 511, "19/1536"}, {5, 4, "0/0"}};
     for (int s = 1; s <= 10; ++s) StarSystem::StagesStars[s] = s == 4 ? 2 : (s <= 5 ? 3 : (s == 10 ? 3 : 0));
     StarSystem::StagesStars[300] = 2;
     for (const Case& c : cases) {
@@ -278,7 +280,7 @@ TEST_F(Selection, StarsAnalyticsReportsTheClearedStageToTheLocalLog) {
 // The shipped selection screen, as a player meets it after clearing stages and restarting.
 TEST_F(Selection, SelectionScreenShowsSavedStarsAndOpensChaptersByThem) {
     writeStars({{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 1}, {6, 2}});  // 15 stars, one short of chapter 2
-    StarSystem::TotalStars = 99;  // stale from an earlier scene
+    StarSystem::TotalStars = 99;                                   // stale from an earlier scene
     openScene("StageSelection");
     EXPECT_EQ(find("UI/Chapters/Chapter 1/Stars/Count").requireComponent<RichTextLabel>().text(), "15/24");
     EXPECT_EQ(find("UI/Chapters/Chapter 2/Stars/Count").requireComponent<RichTextLabel>().text(), "0/30");

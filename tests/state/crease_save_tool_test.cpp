@@ -18,8 +18,8 @@ struct ToolRun {
 class CreaseSaveTool : public SaveFolderTest {
 protected:
     ToolRun run(const std::string& args) const {
-        const std::string command = std::string(CREASE_SAVE_TOOL) + " " + args + " >" +
-                                    path("/out.txt") + " 2>" + path("/err.txt");
+        const std::string command =
+            std::string(CREASE_SAVE_TOOL) + " " + args + " >" + path("/out.txt") + " 2>" + path("/err.txt");
         const int status = std::system(command.c_str());
         return {WEXITSTATUS(status), text("/out.txt"), text("/err.txt")};
     }
@@ -48,10 +48,9 @@ TEST_F(CreaseSaveTool, DumpPrintsTheRecordAsOneJsonLine) {
 
     writeBytes("/config.dat", encodeSaveRecord(ConfigRecord{"es", 2, 1, false, true}));
     r = run("dump " + path("/config.dat"));
-    EXPECT_EQ(
-        r.out,
-        "{\"class\":\"Config\",\"members\":{\"Language\":\"es\",\"quality\":2,\"FlagColor\":1,"
-        "\"SFX\":false,\"BGM\":true}}\n");
+    EXPECT_EQ(r.out,
+              "{\"class\":\"Config\",\"members\":{\"Language\":\"es\",\"quality\":2,\"FlagColor\":1,"
+              "\"SFX\":false,\"BGM\":true}}\n");
 }
 
 TEST_F(CreaseSaveTool, DumpOfADamagedFileFailsWithTheError) {
@@ -71,9 +70,8 @@ TEST_F(CreaseSaveTool, DumpOfADamagedFileFailsWithTheError) {
 }
 
 TEST_F(CreaseSaveTool, WriteMakesTheFileTheGameWrites) {
-    writeText(
-        "/mobile.json",
-        R"({"class":"MobileData","members":{"Privacy":true,"UnlockedHintStage":[false,true]}})");
+    writeText("/mobile.json",
+              R"({"class":"MobileData","members":{"Privacy":true,"UnlockedHintStage":[false,true]}})");
     ToolRun r = run("write mobile " + path("/mobile.json") + " " + path("/mobile.dat"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readBytes("/mobile.dat"), encodeSaveRecord(MobileDataRecord{true, {false, true}}));
@@ -90,16 +88,14 @@ TEST_F(CreaseSaveTool, WriteRejectsJsonThatIsNoSuchRecord) {
         {"stars", R"({"members":{"StarsPerStage":[1,256],"chapterLooked":[]}})"},
         {"stars", R"({"class":"MobileData","members":{"StarsPerStage":[],"chapterLooked":[]}})"},
         {"config", R"({"members":{"Language":"en","quality":1,"FlagColor":0,"SFX":true}})"},
-        {"config",
-         R"({"members":{"Language":"en","quality":1.5,"FlagColor":0,"SFX":true,"BGM":true}})"},
+        {"config", R"({"members":{"Language":"en","quality":1.5,"FlagColor":0,"SFX":true,"BGM":true}})"},
         {"mobile", R"({"members":{"Privacy":true,"UnlockedHintStage":[],"Extra":1}})"},
         {"mobile", "{not json"},
     };
     for (const auto& [kind, json] : cases) {
         SCOPED_TRACE(json);
         writeText("/in.json", json);
-        const ToolRun r =
-            run(std::string("write ") + kind + " " + path("/in.json") + " " + path("/out.dat"));
+        const ToolRun r = run(std::string("write ") + kind + " " + path("/in.json") + " " + path("/out.dat"));
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_FALSE(std::filesystem::exists(path("/out.dat")));
     }

@@ -29,8 +29,7 @@ TEST(NrbfRead, EachKindOfDamageNamesFileAndByte) {
             EXPECT_EQ(e.file(), d.file);
             EXPECT_EQ(e.offset(), d.offset) << e.what();
             EXPECT_NE(e.reason().find(d.reason), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("byte " + std::to_string(d.offset)),
-                      std::string::npos);
+            EXPECT_NE(std::string(e.what()).find("byte " + std::to_string(d.offset)), std::string::npos);
         }
     }
 }
@@ -109,8 +108,7 @@ TEST(NrbfWrite, WritesAnyPrimitiveAndReadsItBack) {
     NrbfValue c = d;
     c.type = PrimitiveType::Char;
     c.text = "\xC3\xB1";
-    o.members = {
-        {"pi", d}, {"n", c}, {"words", NrbfValue::array(PrimitiveType::Int16, {1, 0, 0xFF, 0xFF})}};
+    o.members = {{"pi", d}, {"n", c}, {"words", NrbfValue::array(PrimitiveType::Int16, {1, 0, 0xFF, 0xFF})}};
     const NrbfObject back = readNrbf(writeNrbf(o), "mixed");
     ASSERT_EQ(back.members.size(), 3u);
     EXPECT_EQ(back.members[0].value.bits, d.bits);

@@ -35,16 +35,15 @@ protected:
     }
     void write(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     fs::path folder_;
 };
 
 TEST_F(SaveInTheGame, AClearShowsItsResultScreenAndNoNotice) {
-    GameRun early = runGame(
-        {"--headless", "--scene", "Stage1-1", "--frames", "10", "--data-dir", folder_.string()});
+    GameRun early =
+        runGame({"--headless", "--scene", "Stage1-1", "--frames", "10", "--data-dir", folder_.string()});
     EXPECT_EQ(early.result["resultShown"], false) << early.out;
     EXPECT_EQ(early.result["notices"], nlohmann::json::array()) << early.out;
     GameRun run = clearFirstStage(folder_);
@@ -59,14 +58,12 @@ TEST_F(SaveInTheGame, AClearWhoseSaveFailsStillShowsItsResultScreenAndTellsThePl
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.result["cleared"], true) << run.out;
     EXPECT_EQ(run.result["resultShown"], true) << run.out;
-    EXPECT_THAT(run.result["notices"], Contains("Progress could not be saved: Not a directory"))
-        << run.out;
+    EXPECT_THAT(run.result["notices"], Contains("Progress could not be saved: Not a directory")) << run.out;
 }
 
 TEST_F(SaveInTheGame, AStarsFileCutByOneByteGivesWayToItsBackupAndIsKept) {
     StarsDataRecord played{std::vector<std::uint8_t>(512, 0), std::vector<bool>(20, false)};
-    for (int stage = 2; stage < 8; ++stage)
-        played.StarsPerStage[static_cast<std::size_t>(stage)] = 3;
+    for (int stage = 2; stage < 8; ++stage) played.StarsPerStage[static_cast<std::size_t>(stage)] = 3;
     StarsDataRecord before = played;
     before.StarsPerStage[7] = 2;
     write(folder_ / "starsData.dat.bak", encodeSaveRecord(before));
@@ -77,13 +74,11 @@ TEST_F(SaveInTheGame, AStarsFileCutByOneByteGivesWayToItsBackupAndIsKept) {
     GameRun run = clearFirstStage(folder_);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.result["resultShown"], true) << run.out;
-    EXPECT_THAT(
-        run.result["notices"],
-        Contains("A damaged save file was set aside; its backup was loaded (starsData.dat)."))
+    EXPECT_THAT(run.result["notices"],
+                Contains("A damaged save file was set aside; its backup was loaded (starsData.dat)."))
         << run.out;
     EXPECT_EQ(read(folder_ / "starsData.dat.damaged-1"), cut);
-    StarsDataRecord now =
-        decodeSaveRecord<StarsDataRecord>(read(folder_ / "starsData.dat"), "starsData.dat");
+    StarsDataRecord now = decodeSaveRecord<StarsDataRecord>(read(folder_ / "starsData.dat"), "starsData.dat");
     StarsDataRecord expected = before;
     expected.StarsPerStage[1] = run.result["starPicked"].get<std::uint8_t>();
     EXPECT_EQ(now, expected);

@@ -106,8 +106,7 @@ bool isTemporary(const std::string& name) {
 
 std::vector<std::string> entries(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     return names;
 }
 
@@ -155,8 +154,7 @@ private:
             fresh();
             return round(tally);
         }
-        const Stage& stage =
-            *open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng_)];
+        const Stage& stage = *open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(rng_)];
         const auto oldMain = readIfThere(stars());
         const auto oldBackup = readIfThere(folder_ / "starsData.dat.bak");
 
@@ -164,8 +162,7 @@ private:
         const bool onWrite = std::bernoulli_distribution(0.7)(rng_);
         const auto delay = std::chrono::microseconds(
             onWrite ? std::uniform_int_distribution<int>(0, kWriteWindowMicroseconds)(rng_)
-                    : std::uniform_int_distribution<int>(
-                          0, static_cast<int>(stage.seconds * 1e6))(rng_));
+                    : std::uniform_int_distribution<int>(0, static_cast<int>(stage.seconds * 1e6))(rng_));
         ++tally.rounds;
         if (runAndKill(stage, onWrite, delay)) ++tally.kills;
         for (const std::string& name : entries(folder_))
@@ -209,8 +206,7 @@ private:
         const auto backup = readIfThere(folder_ / "starsData.dat.bak");
         tally.filesChecked += 2;
         // The backup is the one before or the main file the save replaced.
-        EXPECT_TRUE(backup == oldBackup || (backup && backup == oldMain))
-            << where() << ", " << stage.name;
+        EXPECT_TRUE(backup == oldBackup || (backup && backup == oldMain)) << where() << ", " << stage.name;
         if (main == oldMain) return;
         ASSERT_TRUE(main) << where() << ": the stars file is gone after a kill in " << stage.name;
         StarsDataRecord now;
@@ -232,8 +228,8 @@ private:
 
     // The next start reads the file as it is, tells the player of nothing and leaves no temporary.
     void checkNextStart(const Stage& stage) {
-        GameRun run = runGame(
-            {"--headless", "--scene", stage.name, "--frames", "1", "--data-dir", folder_.string()});
+        GameRun run =
+            runGame({"--headless", "--scene", stage.name, "--frames", "1", "--data-dir", folder_.string()});
         ASSERT_EQ(run.exitCode, 0) << where() << ": " << run.err;
         EXPECT_EQ(run.result["notices"], nlohmann::json::array()) << where() << ": " << run.out;
         for (const std::string& name : entries(folder_))
@@ -256,9 +252,8 @@ TEST(SaveKill, KilledAtRandomWhileSavingTheFilesStayWholeAndProgressNeverGoesDow
     std::vector<std::unique_ptr<Player>> players;
     for (int p = 0; p < kPlayers; ++p) players.push_back(std::make_unique<Player>(p, stages));
     for (int p = 0; p < kPlayers; ++p)
-        threads.emplace_back([&, p] {
-            players[static_cast<std::size_t>(p)]->play(tallies[static_cast<std::size_t>(p)]);
-        });
+        threads.emplace_back(
+            [&, p] { players[static_cast<std::size_t>(p)]->play(tallies[static_cast<std::size_t>(p)]); });
     for (auto& t : threads) t.join();
     Tally all;
     for (const Tally& t : tallies) {
@@ -268,9 +263,8 @@ TEST(SaveKill, KilledAtRandomWhileSavingTheFilesStayWholeAndProgressNeverGoesDow
         all.newFile += t.newFile;
         all.filesChecked += t.filesChecked;
     }
-    std::cout << "rounds " << all.rounds << ", kills " << all.kills << ", cut mid-write "
-              << all.midWrite << ", after the new file " << all.newFile << ", files checked "
-              << all.filesChecked << "\n";
+    std::cout << "rounds " << all.rounds << ", kills " << all.kills << ", cut mid-write " << all.midWrite
+              << ", after the new file " << all.newFile << ", files checked " << all.filesChecked << "\n";
     EXPECT_EQ(all.rounds, kPlayers * kRoundsPerPlayer);
     EXPECT_GT(all.kills, all.rounds / 2);
     EXPECT_GT(all.midWrite, 0);

@@ -91,8 +91,7 @@ TEST_F(SaveManagerFiles, InitialValuesGiveTheFileSizes) {
     EXPECT_EQ(readBytes("/config.dat").size(), 176u);
     EXPECT_EQ(readBytes("/starsData.dat").size(), 711u);
     EXPECT_EQ(readBytes("/mobile.dat").size(), 676u);
-    EXPECT_EQ(folderEntries(),
-              (std::vector<std::string>{"config.dat", "mobile.dat", "starsData.dat"}));
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"config.dat", "mobile.dat", "starsData.dat"}));
 }
 
 TEST_F(SaveManagerFiles, EachFileHoldsItsValues) {
@@ -158,15 +157,16 @@ TEST_F(SaveManagerFiles, EverySaveKeepsThePreviousGoodFileAsItsBackup) {
     saveAll();
     const auto second = readBytes("/starsData.dat");
     EXPECT_EQ(readBytes("/starsData.dat.bak"), first);
-    EXPECT_EQ(second, encodeSaveRecord(StarsDataRecord{std::vector<std::uint8_t>(StarSystem::StagesStars.begin(),
-                                                                                  StarSystem::StagesStars.end()),
-                                                       std::vector<bool>(UnlockerStage::isWatched.begin(),
-                                                                         UnlockerStage::isWatched.end())}));
+    EXPECT_EQ(second,
+              encodeSaveRecord(StarsDataRecord{
+                  std::vector<std::uint8_t>(StarSystem::StagesStars.begin(), StarSystem::StagesStars.end()),
+                  std::vector<bool>(UnlockerStage::isWatched.begin(), UnlockerStage::isWatched.end())}));
     SaveManager::SaveStars();
     EXPECT_EQ(readBytes("/starsData.dat"), second);
     EXPECT_EQ(readBytes("/starsData.dat.bak"), second);
-    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"config.dat", "config.dat.bak", "mobile.dat",
-                                                         "mobile.dat.bak", "starsData.dat", "starsData.dat.bak"}));
+    EXPECT_EQ(folderEntries(),
+              (std::vector<std::string>{"config.dat", "config.dat.bak", "mobile.dat", "mobile.dat.bak",
+                                        "starsData.dat", "starsData.dat.bak"}));
 }
 
 TEST_F(SaveManagerFiles, ACutFileGivesWayToItsBackupAndIsNeverOverwritten) {
@@ -268,7 +268,8 @@ TEST_F(SaveManagerFiles, StoredValuesOutOfRangeLoadAsTheNearestValidOnes) {
     }
     Log::setSink({});
     auto logged = [&](const char* text) {
-        return std::ranges::any_of(lines, [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::ranges::any_of(lines,
+                                   [&](const std::string& l) { return l.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(logged("2 star counts above 3 taken as 3 (the first at stage 1)"));
     EXPECT_TRUE(logged("quality 7 is out of range; 2 taken"));
@@ -292,8 +293,7 @@ TEST_F(SaveManagerFiles, ShorterArraysFillUpAndLongerOnesAreCut) {
     HintStages::StagesHint.fill(true);
     std::vector<std::uint8_t> manyStars(600, 1);
     manyStars[511] = 3;
-    writeBytes("/starsData.dat",
-               encodeSaveRecord(StarsDataRecord{{3, 1}, std::vector<bool>(25, true)}));
+    writeBytes("/starsData.dat", encodeSaveRecord(StarsDataRecord{{3, 1}, std::vector<bool>(25, true)}));
     writeBytes("/mobile.dat", encodeSaveRecord(MobileDataRecord{true, {}}));
     ASSERT_TRUE(SaveManager::LoadStarsData());
     ASSERT_TRUE(SaveManager::LoadMobileData());
@@ -301,15 +301,13 @@ TEST_F(SaveManagerFiles, ShorterArraysFillUpAndLongerOnesAreCut) {
     EXPECT_EQ(StarSystem::StagesStars[1], 1);
     EXPECT_EQ(StarSystem::StagesStars[2], 0);
     EXPECT_EQ(StarSystem::StagesStars[511], 0);
-    EXPECT_EQ(std::count(UnlockerStage::isWatched.begin(), UnlockerStage::isWatched.end(), true),
-              20);
+    EXPECT_EQ(std::count(UnlockerStage::isWatched.begin(), UnlockerStage::isWatched.end(), true), 20);
     EXPECT_EQ(std::count(HintStages::StagesHint.begin(), HintStages::StagesHint.end(), true), 0);
 
     writeBytes("/starsData.dat", encodeSaveRecord(StarsDataRecord{manyStars, {}}));
     ASSERT_TRUE(SaveManager::LoadStarsData());
     EXPECT_EQ(StarSystem::StagesStars[511], 3);
-    EXPECT_EQ(std::count(UnlockerStage::isWatched.begin(), UnlockerStage::isWatched.end(), true),
-              0);
+    EXPECT_EQ(std::count(UnlockerStage::isWatched.begin(), UnlockerStage::isWatched.end(), true), 0);
     SaveManager::SaveStars();
     EXPECT_EQ(readBytes("/starsData.dat").size(), 711u);
 }

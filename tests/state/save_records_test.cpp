@@ -13,25 +13,16 @@ struct Row {
     Bytes bytes;
 };
 
-Bytes le32(std::int32_t v) {
-    return StreamBytes().i32(v).bytes();
-}
-Bytes lps(std::string_view s) {
-    return StreamBytes().lps(s).bytes();
-}
-Bytes text(std::string_view s) {
-    return Bytes(s.begin(), s.end());
-}
-Bytes flags(const std::vector<bool>& v) {
-    return Bytes(v.begin(), v.end());
-}
+Bytes le32(std::int32_t v) { return StreamBytes().i32(v).bytes(); }
+Bytes lps(std::string_view s) { return StreamBytes().lps(s).bytes(); }
+Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes flags(const std::vector<bool>& v) { return Bytes(v.begin(), v.end()); }
 
 // The rows must follow each other without gaps and cover the whole file.
 void expectLayout(const Bytes& file, const std::vector<Row>& rows) {
     std::size_t next = 0;
     for (const Row& row : rows) {
-        EXPECT_EQ(row.offset, next)
-            << "the row before offset " << row.offset << " has another size";
+        EXPECT_EQ(row.offset, next) << "the row before offset " << row.offset << " has another size";
         ASSERT_LE(row.offset + row.bytes.size(), file.size()) << "row at offset " << row.offset;
         const Bytes got(file.begin() + static_cast<std::ptrdiff_t>(row.offset),
                         file.begin() + static_cast<std::ptrdiff_t>(row.offset + row.bytes.size()));
@@ -132,8 +123,7 @@ std::vector<Row> mobileRows(const MobileDataRecord& m) {
 
 StarsDataRecord playedStars(std::size_t stages, std::size_t chapters) {
     StarsDataRecord r{std::vector<std::uint8_t>(stages, 0), std::vector<bool>(chapters, false)};
-    for (std::size_t i = 0; i < stages; i += 3)
-        r.StarsPerStage[i] = static_cast<std::uint8_t>(1 + i % 3);
+    for (std::size_t i = 0; i < stages; i += 3) r.StarsPerStage[i] = static_cast<std::uint8_t>(1 + i % 3);
     for (std::size_t i = 1; i < chapters; i += 2) r.chapterLooked[i] = true;
     return r;
 }
@@ -182,18 +172,14 @@ TEST(SaveRecordLayout, LanguageOfManyBytesTakesATwoByteLength) {
 }
 
 TEST(SaveRecordRoundTrip, WrittenRecordsReadBackTheSame) {
-    const ConfigRecord configs[] = {
-        {}, {"es", 2, 1, false, true}, {"ja-\xE6\x97\xA5", -5, 2, false, false}};
-    for (const auto& c : configs)
-        EXPECT_EQ(decodeSaveRecord<ConfigRecord>(encodeSaveRecord(c), "c"), c);
+    const ConfigRecord configs[] = {{}, {"es", 2, 1, false, true}, {"ja-\xE6\x97\xA5", -5, 2, false, false}};
+    for (const auto& c : configs) EXPECT_EQ(decodeSaveRecord<ConfigRecord>(encodeSaveRecord(c), "c"), c);
     for (auto [stages, chapters] : {std::pair{512, 20}, {0, 0}, {1, 600}})
-        EXPECT_EQ(
-            decodeSaveRecord<StarsDataRecord>(encodeSaveRecord(playedStars(stages, chapters)), "s"),
-            playedStars(stages, chapters));
+        EXPECT_EQ(decodeSaveRecord<StarsDataRecord>(encodeSaveRecord(playedStars(stages, chapters)), "s"),
+                  playedStars(stages, chapters));
     for (bool consent : {false, true})
-        EXPECT_EQ(
-            decodeSaveRecord<MobileDataRecord>(encodeSaveRecord(playedMobile(consent, 512)), "m"),
-            playedMobile(consent, 512));
+        EXPECT_EQ(decodeSaveRecord<MobileDataRecord>(encodeSaveRecord(playedMobile(consent, 512)), "m"),
+                  playedMobile(consent, 512));
 }
 
 TEST(SaveRecordRoundTrip, SameValuesGiveTheSameBytes) {

@@ -24,11 +24,9 @@ Bytes dotNetConfig() {
     StreamBytes s;
     s.header().library(2, kLongLibrary);
     s.u8(0x05).i32(1).lps("Config").i32(7);
-    for (const char* n : {"BGM", "Note", "quality", "Language", "SFX", "FlagColor", "Extra"})
-        s.lps(n);
-    s.u8(0).u8(1).u8(2).u8(1).u8(0).u8(2).u8(
-        2);                       // Primitive String Object String Primitive Object Object
-    s.u8(kBoolean).u8(kBoolean);  // BGM, SFX
+    for (const char* n : {"BGM", "Note", "quality", "Language", "SFX", "FlagColor", "Extra"}) s.lps(n);
+    s.u8(0).u8(1).u8(2).u8(1).u8(0).u8(2).u8(2);  // Primitive String Object String Primitive Object Object
+    s.u8(kBoolean).u8(kBoolean);                  // BGM, SFX
     s.i32(2);
     s.u8(0x00);                         // BGM off
     s.u8(0x06).i32(3).lps(longNote());  // Note
@@ -42,9 +40,7 @@ Bytes dotNetConfig() {
     return s.bytes();
 }
 
-ConfigRecord dotNetConfigValues() {
-    return {"es", 2, 2, true, false};
-}
+ConfigRecord dotNetConfigValues() { return {"es", 2, 2, true, false}; }
 
 Bytes dotNetStars() {
     StreamBytes s;
@@ -107,14 +103,12 @@ std::vector<NamedFile> writerSamples() {
     return {
         {"config-first-start", encodeSaveRecord(ConfigRecord{})},
         {"config-es", encodeSaveRecord(ConfigRecord{"es", 2, 1, false, true})},
-        {"config-long-language",
-         encodeSaveRecord(ConfigRecord{std::string(200, 'x'), -7, 99, true, false})},
-        {"stars-first-start", encodeSaveRecord(StarsDataRecord{std::vector<std::uint8_t>(512, 0),
-                                                               std::vector<bool>(20, false)})},
+        {"config-long-language", encodeSaveRecord(ConfigRecord{std::string(200, 'x'), -7, 99, true, false})},
+        {"stars-first-start",
+         encodeSaveRecord(StarsDataRecord{std::vector<std::uint8_t>(512, 0), std::vector<bool>(20, false)})},
         {"stars-played", encodeSaveRecord(stars)},
         {"stars-short", encodeSaveRecord(StarsDataRecord{{1, 2, 3}, {true}})},
-        {"mobile-first-start",
-         encodeSaveRecord(MobileDataRecord{false, std::vector<bool>(512, false)})},
+        {"mobile-first-start", encodeSaveRecord(MobileDataRecord{false, std::vector<bool>(512, false)})},
         {"mobile-played", encodeSaveRecord(mobile)},
         {"mobile-empty", encodeSaveRecord(MobileDataRecord{false, {}})},
         {"dotnet-config", dotNetConfig()},
@@ -130,16 +124,14 @@ Bytes patched(Bytes b, std::size_t at, const Bytes& with) {
     return b;
 }
 
-Bytes le32(std::int32_t v) {
-    return StreamBytes().i32(v).bytes();
-}
+Bytes le32(std::int32_t v) { return StreamBytes().i32(v).bytes(); }
 
 }  // namespace
 
 std::vector<DamagedFile> damagedFiles() {
     const Bytes config = encodeSaveRecord(ConfigRecord{});
-    const Bytes stars = encodeSaveRecord(
-        StarsDataRecord{std::vector<std::uint8_t>(512, 1), std::vector<bool>(20, true)});
+    const Bytes stars =
+        encodeSaveRecord(StarsDataRecord{std::vector<std::uint8_t>(512, 1), std::vector<bool>(20, true)});
     const Bytes mobile = encodeSaveRecord(MobileDataRecord{true, std::vector<bool>(512, true)});
 
     NrbfObject boolQuality = toNrbf(ConfigRecord{});
@@ -153,41 +145,34 @@ std::vector<DamagedFile> damagedFiles() {
     nested.u8(0x05).i32(3).lps("Inner").i32(0).i32(2).end();
 
     StreamBytes hugeLength;
-    hugeLength.header().library(2, "L").u8(0x05).i32(1).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(
-        0x7F);
+    hugeLength.header().library(2, "L").u8(0x05).i32(1).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0x7F);
 
     return {
-        {"cut short", "/starsData.dat", Bytes(stars.begin(), stars.begin() + 160), 160,
-         "ends too early"},
+        {"cut short", "/starsData.dat", Bytes(stars.begin(), stars.begin() + 160), 160, "ends too early"},
         {"cut inside an array", "/starsData.dat", Bytes(stars.begin(), stars.begin() + 400), 163,
          "array of 512 elements of Byte is longer than the 232 bytes left"},
         {"empty", "/config.dat", {}, 0, "ends too early"},
         {"wrong first record type", "/config.dat", patched(config, 0, {0x05}), 0,
          "does not start with a stream header"},
         {"stream version", "/config.dat", patched(config, 9, le32(2)), 9, "is not 1.0"},
-        {"root of another class", "/starsData.dat", mobile, 93,
-         "of class 'MobileData', not 'StarsData'"},
+        {"root of another class", "/starsData.dat", mobile, 93, "of class 'MobileData', not 'StarsData'"},
         {"member of the wrong type", "/config.dat", writeNrbf(boolQuality), 165,
          "member 'quality' should be Int32 but is Boolean"},
         {"array of the wrong type", "/starsData.dat", patched(stars, 142, {1}), 148,
          "declared PrimitiveArray of Boolean but holds an array of Byte"},
-        {"member missing", "/starsData.dat", writeNrbf(noChapters), 93,
-         "has no member 'chapterLooked'"},
-        {"array longer than the bytes left", "/starsData.dat",
-         patched(stars, 163, le32(0x7FFFFFFF)), 163,
+        {"member missing", "/starsData.dat", writeNrbf(noChapters), 93, "has no member 'chapterLooked'"},
+        {"array longer than the bytes left", "/starsData.dat", patched(stars, 163, le32(0x7FFFFFFF)), 163,
          "array of 2147483647 elements of Byte is longer than the 543 bytes left"},
         {"negative array length", "/mobile.dat", patched(mobile, 158, le32(-1)), 158,
          "negative array length"},
         {"string longer than the bytes left", "/config.dat", patched(config, 162, {0x7F}), 162,
          "string of 127 bytes is longer than the 13 bytes left"},
-        {"string length past 31 bits", "/config.dat", hugeLength.bytes(), 29,
-         "does not fit 31 bits"},
-        {"member count past the bytes left", "/config.dat", patched(config, 105, le32(0x7FFFFFFF)),
-         105, "member count 2147483647 does not fit"},
+        {"string length past 31 bits", "/config.dat", hugeLength.bytes(), 29, "does not fit 31 bits"},
+        {"member count past the bytes left", "/config.dat", patched(config, 105, le32(0x7FFFFFFF)), 105,
+         "member count 2147483647 does not fit"},
         {"member listed twice", "/config.dat", patched(config, 137, {'B', 'G', 'M'}), 140,
          "member 'BGM' is listed twice"},
-        {"unknown record type", "/starsData.dat", patched(stars, 158, {0x20}), 158,
-         "unknown record type 32"},
+        {"unknown record type", "/starsData.dat", patched(stars, 158, {0x20}), 158, "unknown record type 32"},
         {"record type save files do not use", "/starsData.dat", patched(stars, 158, {0x10}), 158,
          "ArraySingleObject (16) is not used by save files"},
         {"record out of place", "/mobile.dat", patched(mobile, 153, {0x09}), 153,
@@ -199,10 +184,8 @@ std::vector<DamagedFile> damagedFiles() {
         {"root not in the file", "/mobile.dat", patched(mobile, 1, le32(7)), 1,
          "root object 7 is not in the file"},
         {"text not UTF-8", "/config.dat", patched(config, 163, {0xFF}), 163, "not valid UTF-8"},
-        {"unknown primitive type", "/config.dat", patched(config, 149, {4}), 149,
-         "unknown primitive type 4"},
-        {"nested object", "/config.dat", nested.bytes(), 64,
-         "nested objects are not used by save files"},
+        {"unknown primitive type", "/config.dat", patched(config, 149, {4}), 149, "unknown primitive type 4"},
+        {"nested object", "/config.dat", nested.bytes(), 64, "nested objects are not used by save files"},
     };
 }
 

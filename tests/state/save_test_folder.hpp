@@ -17,8 +17,7 @@ namespace crease::test {
 class SaveFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "crease-save-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "crease-save-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         setDataFolder(folder_);
@@ -37,8 +36,7 @@ protected:
     }
     void writeBytes(const char* name, const std::vector<std::uint8_t>& bytes) const {
         std::ofstream out(path(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::vector<std::string> folderEntries() const {
         std::vector<std::string> names;

@@ -43,16 +43,10 @@ public:
         return *this;
     }
     StreamBytes& header(std::int32_t root = 1) { return u8(0x00).i32(root).i32(-1).i32(1).i32(0); }
-    StreamBytes& library(std::int32_t id, std::string_view name) {
-        return u8(0x0C).i32(id).lps(name);
-    }
+    StreamBytes& library(std::int32_t id, std::string_view name) { return u8(0x0C).i32(id).lps(name); }
     StreamBytes& reference(std::int32_t id) { return u8(0x09).i32(id); }
     StreamBytes& arrayOf(std::int32_t id, std::uint8_t type, const Bytes& elements) {
-        return u8(0x0F)
-            .i32(id)
-            .i32(static_cast<std::int32_t>(elements.size()))
-            .u8(type)
-            .raw(elements);
+        return u8(0x0F).i32(id).i32(static_cast<std::int32_t>(elements.size())).u8(type).raw(elements);
     }
     StreamBytes& end() { return u8(0x0B); }
 

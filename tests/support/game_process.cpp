@@ -40,7 +40,8 @@ GameRun runGame(const std::vector<std::string>& args, int timeLimitSeconds) {
     while (open > 0) {
         int wait = -1;
         if (timeLimitSeconds > 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 run.timedOut = true;
                 kill(pid, SIGKILL);

@@ -10,8 +10,8 @@ namespace crease::test {
 // The game run as a separate process, as a player or a script would run it.
 struct GameRun {
     int exitCode = -1;
-    std::string out;    // standard output
-    std::string err;    // standard error
+    std::string out;        // standard output
+    std::string err;        // standard error
     nlohmann::json result;  // the last line of standard output as JSON, or null
     bool timedOut = false;  // killed after the time limit
 };

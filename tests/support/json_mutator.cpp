@@ -27,7 +27,8 @@ std::string replaceMarker(std::string text, const std::string& with) {
     return text;
 }
 
-std::string nested(std::size_t depth, const std::string& open, const std::string& close, const std::string& inner) {
+std::string nested(std::size_t depth, const std::string& open, const std::string& close,
+                   const std::string& inner) {
     std::string s;
     s.reserve(depth * (open.size() + close.size()) + inner.size());
     for (std::size_t i = 0; i < depth; ++i) s += open;
@@ -51,8 +52,8 @@ const std::string& JsonMutator::name() { return names_[pick(names_.size())]; }
 
 JsonMutator::Mutation JsonMutator::mutate(const std::string& text) {
     static const std::array<const char*, 14> kinds = {
-        "truncate",    "changeByte",   "wrongType",   "dropKey",      "renameKey", "plantKey",     "hugeNumber",
-        "infinity",    "deepArray",    "deepChildren", "manyEntries", "unknownName", "badReference", "badPath"};
+        "truncate", "changeByte", "wrongType",    "dropKey",     "renameKey",   "plantKey",     "hugeNumber",
+        "infinity", "deepArray",  "deepChildren", "manyEntries", "unknownName", "badReference", "badPath"};
     Mutation m;
     m.kind = kinds[pick(kinds.size())];
     if (m.kind == "truncate" || text.empty()) {
@@ -85,8 +86,14 @@ JsonMutator::Mutation JsonMutator::mutate(const std::string& text) {
 
     if (m.kind == "wrongType") {
         at = pickWhere(anyValue);
-        const std::array<Json, 8> values = {Json("text"), Json(name()), Json(7), Json(-2.5), Json(true), Json(nullptr),
-                                            Json::array({1, "x"}), Json::object({{name(), 1}})};
+        const std::array<Json, 8> values = {Json("text"),
+                                            Json(name()),
+                                            Json(7),
+                                            Json(-2.5),
+                                            Json(true),
+                                            Json(nullptr),
+                                            Json::array({1, "x"}),
+                                            Json::object({{name(), 1}})};
         doc.at(at) = values[pick(values.size())];
     } else if (m.kind == "plantKey") {
         at = pickWhere(isObject);
@@ -105,9 +112,22 @@ JsonMutator::Mutation JsonMutator::mutate(const std::string& text) {
         }
     } else if (m.kind == "hugeNumber") {
         at = pickWhere(isNumber);
-        static const std::array<const char*, 16> numbers = {
-            "1e20", "-1e20", "1e39", "-3.5e38", "1e308", "-1e308", "5e-324", "9223372036854775807", "-9223372036854775808",
-            "18446744073709551615", "-2147483649", "2147483648", "4294967296", "50000000", "-1", "0"};
+        static const std::array<const char*, 16> numbers = {"1e20",
+                                                            "-1e20",
+                                                            "1e39",
+                                                            "-3.5e38",
+                                                            "1e308",
+                                                            "-1e308",
+                                                            "5e-324",
+                                                            "9223372036854775807",
+                                                            "-9223372036854775808",
+                                                            "18446744073709551615",
+                                                            "-2147483649",
+                                                            "2147483648",
+                                                            "4294967296",
+                                                            "50000000",
+                                                            "-1",
+                                                            "0"};
         splice = numbers[pick(numbers.size())];
     } else if (m.kind == "infinity") {
         at = pickWhere(isNumber);
@@ -138,8 +158,9 @@ JsonMutator::Mutation JsonMutator::mutate(const std::string& text) {
         doc.at(at) = refs[pick(refs.size())];
     } else {
         at = pickWhere(isString);
-        static const std::array<const char*, 7> paths = {"/etc/passwd", "../../x", "../../../../../etc/passwd",
-                                                         "art/../../outside.svg", "scenes", "./", "/dev/zero"};
+        static const std::array<const char*, 7> paths = {
+            "/etc/passwd", "../../x",  "../../../../../etc/passwd", "art/../../outside.svg", "scenes",
+            "./",          "/dev/zero"};
         doc.at(at) = paths[pick(paths.size())];
     }
     m.where = at.to_string();

@@ -63,7 +63,9 @@ protected:
         frames(2);
     }
     const std::string& scene() const { return runtime->activeSceneName(); }
-    std::vector<ScreenLabel> labels() { return Runtime::current().requireService<UiInput>().labels(*runtime); }
+    std::vector<ScreenLabel> labels() {
+        return Runtime::current().requireService<UiInput>().labels(*runtime);
+    }
     std::vector<std::string> texts() {
         std::vector<std::string> out;
         for (const ScreenLabel& l : labels()) out.push_back(l.text);
@@ -106,7 +108,8 @@ protected:
         const Button* b = Runtime::current().requireService<UiInput>().focused();
         if (b == nullptr) return "";
         for (const ScreenLabel& l : labels())
-            if (Runtime::current().requireService<UiInput>().buttonAt(*runtime, l.centre()) == b) return l.text;
+            if (Runtime::current().requireService<UiInput>().buttonAt(*runtime, l.centre()) == b)
+                return l.text;
         return "?";
     }
 

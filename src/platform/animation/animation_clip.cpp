@@ -14,7 +14,8 @@ float AnimationClip::Track::sample(float time) const {
     if (keys.empty()) return 0;
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *it;
     const Key& a = *(it - 1);
     if (property == AnimatedProperty::Active) return a.value;
@@ -23,7 +24,8 @@ float AnimationClip::Track::sample(float time) const {
 }
 
 const AnimationClip::Key& AnimationClip::Track::keyAt(float time) const {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     return it == keys.begin() ? keys.front() : *(it - 1);
 }
 
@@ -36,12 +38,19 @@ struct Expansion {
 
 const std::vector<Expansion>& expansions() {
     using P = AnimatedProperty;
-    static const std::vector<Expansion> e = {
-        {"position", {P::PositionX, P::PositionY, P::PositionZ}}, {"position.x", {P::PositionX}},
-        {"position.y", {P::PositionY}}, {"position.z", {P::PositionZ}}, {"rotation", {P::Rotation}},
-        {"scale", {P::ScaleX, P::ScaleY}}, {"scale.x", {P::ScaleX}}, {"scale.y", {P::ScaleY}},
-        {"active", {P::Active}}, {"color", {P::ColorR, P::ColorG, P::ColorB, P::ColorA}}, {"alpha", {P::ColorA}},
-        {"sprite", {P::Sprite}}, {"fillAmount", {P::FillAmount}}};
+    static const std::vector<Expansion> e = {{"position", {P::PositionX, P::PositionY, P::PositionZ}},
+                                             {"position.x", {P::PositionX}},
+                                             {"position.y", {P::PositionY}},
+                                             {"position.z", {P::PositionZ}},
+                                             {"rotation", {P::Rotation}},
+                                             {"scale", {P::ScaleX, P::ScaleY}},
+                                             {"scale.x", {P::ScaleX}},
+                                             {"scale.y", {P::ScaleY}},
+                                             {"active", {P::Active}},
+                                             {"color", {P::ColorR, P::ColorG, P::ColorB, P::ColorA}},
+                                             {"alpha", {P::ColorA}},
+                                             {"sprite", {P::Sprite}},
+                                             {"fillAmount", {P::FillAmount}}};
     return e;
 }
 
@@ -80,7 +89,8 @@ AnimationClipPtr AnimationClip::parse(const Json& j, const LoadContext& ctx) {
         for (const Json& t : j["tracks"]) {
             LoadContext tc = ctx;
             tc.field = ctx.field + ".tracks";
-            if (!t.is_object() || !t.contains("property") || !t.contains("keys")) tc.fail("a track has a property and keys");
+            if (!t.is_object() || !t.contains("property") || !t.contains("keys"))
+                tc.fail("a track has a property and keys");
             const std::string property = FieldCodec<std::string>::read(t["property"], tc);
             auto ex = std::find_if(expansions().begin(), expansions().end(),
                                    [&](const Expansion& e) { return property == e.name; });
@@ -113,16 +123,19 @@ AnimationClipPtr AnimationClip::parse(const Json& j, const LoadContext& ctx) {
                     for (float v : values)
                         if (std::fabs(v) > ContentLimits::kMaxWorldExtent)
                             tc.fail(property + " key beyond " +
-                                    std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) + " world units");
+                                    std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) +
+                                    " world units");
                 for (std::size_t i = 0; i < ex->parts.size(); ++i)
-                    clip->tracks[first + i].keys.push_back(Key{time, i < values.size() ? values[i] : 0, nullptr});
+                    clip->tracks[first + i].keys.push_back(
+                        Key{time, i < values.size() ? values[i] : 0, nullptr});
             }
         }
     }
     if (j.contains("events")) {
         if (!j["events"].is_array()) ctx.fail("events must be an array");
         for (const Json& e : j["events"]) {
-            if (!e.is_object() || !e.contains("time") || !e.contains("function")) ctx.fail("an event has a time and a function");
+            if (!e.is_object() || !e.contains("time") || !e.contains("function"))
+                ctx.fail("an event has a time and a function");
             Event ev;
             ev.time = FieldCodec<float>::read(e["time"], ctx);
             ev.function = FieldCodec<std::string>::read(e["function"], ctx);
@@ -130,7 +143,8 @@ AnimationClipPtr AnimationClip::parse(const Json& j, const LoadContext& ctx) {
             last = std::max(last, ev.time);
             clip->events.push_back(ev);
         }
-        std::stable_sort(clip->events.begin(), clip->events.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+        std::stable_sort(clip->events.begin(), clip->events.end(),
+                         [](const Event& a, const Event& b) { return a.time < b.time; });
     }
     clip->length = j.contains("length") ? FieldCodec<float>::read(j["length"], ctx) : last;
     if (clip->length < 0) ctx.fail("length must not be negative");

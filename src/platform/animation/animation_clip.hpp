@@ -10,7 +10,19 @@
 namespace crease {
 
 enum class AnimatedProperty {
-    PositionX, PositionY, PositionZ, Rotation, ScaleX, ScaleY, Active, ColorR, ColorG, ColorB, ColorA, Sprite, FillAmount
+    PositionX,
+    PositionY,
+    PositionZ,
+    Rotation,
+    ScaleX,
+    ScaleY,
+    Active,
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorA,
+    Sprite,
+    FillAmount
 };
 
 // Keyframed tracks on properties of an object or its descendants, and events that call public

@@ -14,7 +14,8 @@ void AnimationService::afterUpdate(Runtime& runtime) {
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
         Animator* a = list[i];
-        if (!a->isActiveAndEnabled() || a->pendingDestroy() || !a->gameObject().scene() || !a->gameObject().scene()->live())
+        if (!a->isActiveAndEnabled() || a->pendingDestroy() || !a->gameObject().scene() ||
+            !a->gameObject().scene()->live())
             continue;
         const float dt = a->updateMode == AnimatorUpdateMode::UnscaledTime ? real : game;
         Runtime::invoke(*a, "animation", [a, dt] { a->advance(dt); });

@@ -58,7 +58,10 @@ Animator::Binding Animator::bind(GameObject* target, AnimatedProperty property) 
     b.target = Ref<GameObject>(target);
     using P = AnimatedProperty;
     switch (property) {
-        case P::ColorR: case P::ColorG: case P::ColorB: case P::ColorA:
+        case P::ColorR:
+        case P::ColorG:
+        case P::ColorB:
+        case P::ColorA:
             for (const auto& c : target->components())
                 if (auto* tint = dynamic_cast<Tinted*>(c.get())) {
                     b.part = Ref<Component>(c.get());
@@ -67,13 +70,16 @@ Animator::Binding Animator::bind(GameObject* target, AnimatedProperty property) 
                 }
             break;
         case P::Sprite:
-            if ((b.spriteRenderer = target->getComponent<SpriteRenderer>())) b.part = Ref<Component>(b.spriteRenderer);
-            else if ((b.image = target->getComponent<Image>())) b.part = Ref<Component>(b.image);
+            if ((b.spriteRenderer = target->getComponent<SpriteRenderer>()))
+                b.part = Ref<Component>(b.spriteRenderer);
+            else if ((b.image = target->getComponent<Image>()))
+                b.part = Ref<Component>(b.image);
             break;
         case P::FillAmount:
             if ((b.image = target->getComponent<Image>())) b.part = Ref<Component>(b.image);
             break;
-        default: break;
+        default:
+            break;
     }
     return b;
 }
@@ -81,7 +87,8 @@ Animator::Binding Animator::bind(GameObject* target, AnimatedProperty property) 
 int Animator::parameter(std::string_view name, const char* what) const {
     const int i = controller ? controller->parameterIndex(name) : -1;
     if (i < 0)
-        Log::line(std::string(what) + ": animator on '" + gameObject().path() + "' has no parameter '" + std::string(name) + "'");
+        Log::line(std::string(what) + ": animator on '" + gameObject().path() + "' has no parameter '" +
+                  std::string(name) + "'");
     return i;
 }
 
@@ -91,11 +98,13 @@ void Animator::SetFloat(const std::string& name, float value) {
 }
 void Animator::SetInteger(const std::string& name, int value) {
     prepare();
-    if (int i = parameter(name, "SetInteger"); i >= 0) values_[static_cast<std::size_t>(i)] = static_cast<float>(value);
+    if (int i = parameter(name, "SetInteger"); i >= 0)
+        values_[static_cast<std::size_t>(i)] = static_cast<float>(value);
 }
 void Animator::SetBool(const std::string& name, bool value) {
     prepare();
-    if (int i = parameter(name, "SetBool"); i >= 0) values_[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
+    if (int i = parameter(name, "SetBool"); i >= 0)
+        values_[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
 }
 void Animator::SetTrigger(const std::string& name) { SetBool(name, true); }
 void Animator::ResetTrigger(const std::string& name) { SetBool(name, false); }
@@ -103,7 +112,9 @@ float Animator::GetFloat(const std::string& name) const {
     const int i = controller && prepared_ == controller ? parameter(name, "GetFloat") : -1;
     return i >= 0 ? values_[static_cast<std::size_t>(i)] : 0;
 }
-int Animator::GetInteger(const std::string& name) const { return static_cast<int>(std::lround(GetFloat(name))); }
+int Animator::GetInteger(const std::string& name) const {
+    return static_cast<int>(std::lround(GetFloat(name)));
+}
 bool Animator::GetBool(const std::string& name) const { return GetFloat(name) != 0; }
 
 void Animator::Play(const std::string& state) {
@@ -128,12 +139,24 @@ bool Animator::conditionsHold(const AnimatorController::Transition& t) const {
         const float v = values_[static_cast<std::size_t>(c.parameter)];
         bool ok = false;
         switch (c.mode) {
-            case M::If: ok = v != 0; break;
-            case M::IfNot: ok = v == 0; break;
-            case M::Greater: ok = v > c.threshold; break;
-            case M::Less: ok = v < c.threshold; break;
-            case M::Equals: ok = std::lround(v) == std::lround(c.threshold); break;
-            case M::NotEqual: ok = std::lround(v) != std::lround(c.threshold); break;
+            case M::If:
+                ok = v != 0;
+                break;
+            case M::IfNot:
+                ok = v == 0;
+                break;
+            case M::Greater:
+                ok = v > c.threshold;
+                break;
+            case M::Less:
+                ok = v < c.threshold;
+                break;
+            case M::Equals:
+                ok = std::lround(v) == std::lround(c.threshold);
+                break;
+            case M::NotEqual:
+                ok = std::lround(v) != std::lround(c.threshold);
+                break;
         }
         if (!ok) return false;
     }
@@ -227,15 +250,19 @@ void Animator::callEvent(const AnimationClip::Event& e) {
             called = true;
         }
     }
-    if (!called) throw MissingComponent("no component on '" + gameObject().path() + "' has the operation '" + e.function + "'");
+    if (!called)
+        throw MissingComponent("no component on '" + gameObject().path() + "' has the operation '" +
+                               e.function + "'");
 }
 
 void Animator::apply(float time) {
     const auto& s = controller->states[static_cast<std::size_t>(state_)];
     const AnimationClip& clip = *s.clip;
     float t = time;
-    if (clip.loop && clip.length > 0) t = std::fmod(time, clip.length);
-    else t = std::min(time, clip.length);
+    if (clip.loop && clip.length > 0)
+        t = std::fmod(time, clip.length);
+    else
+        t = std::min(time, clip.length);
     const auto& binds = bindings_[static_cast<std::size_t>(state_)];
     using P = AnimatedProperty;
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
@@ -244,14 +271,19 @@ void Animator::apply(float time) {
         const AnimationClip::Track& tr = clip.tracks[i];
         Transform& tf = o->transform();
         switch (tr.property) {
-            case P::PositionX: case P::PositionY: case P::PositionZ: {
+            case P::PositionX:
+            case P::PositionY:
+            case P::PositionZ: {
                 Vec3 p = tf.localPosition();
                 (tr.property == P::PositionX ? p.x : tr.property == P::PositionY ? p.y : p.z) = tr.sample(t);
                 tf.setLocalPosition(p);
                 break;
             }
-            case P::Rotation: tf.setLocalRotation(tr.sample(t)); break;
-            case P::ScaleX: case P::ScaleY: {
+            case P::Rotation:
+                tf.setLocalRotation(tr.sample(t));
+                break;
+            case P::ScaleX:
+            case P::ScaleY: {
                 Vec3 sc = tf.localScale();
                 (tr.property == P::ScaleX ? sc.x : sc.y) = tr.sample(t);
                 tf.setLocalScale(sc);
@@ -262,18 +294,26 @@ void Animator::apply(float time) {
                 if (o->activeSelf() != on) o->setActive(on);
                 break;
             }
-            case P::ColorR: case P::ColorG: case P::ColorB: case P::ColorA:
+            case P::ColorR:
+            case P::ColorG:
+            case P::ColorB:
+            case P::ColorA:
                 if (binds[i].part.alive()) {
                     Color col = binds[i].tint->tint();
                     const float v = tr.sample(t);
-                    (tr.property == P::ColorR ? col.r : tr.property == P::ColorG ? col.g : tr.property == P::ColorB ? col.b : col.a) = v;
+                    (tr.property == P::ColorR   ? col.r
+                     : tr.property == P::ColorG ? col.g
+                     : tr.property == P::ColorB ? col.b
+                                                : col.a) = v;
                     binds[i].tint->setTint(col);
                 }
                 break;
             case P::Sprite:
                 if (!binds[i].part.alive()) break;
-                if (binds[i].spriteRenderer) binds[i].spriteRenderer->sprite = tr.keyAt(t).sprite;
-                else binds[i].image->sprite = tr.keyAt(t).sprite;
+                if (binds[i].spriteRenderer)
+                    binds[i].spriteRenderer->sprite = tr.keyAt(t).sprite;
+                else
+                    binds[i].image->sprite = tr.keyAt(t).sprite;
                 break;
             case P::FillAmount:
                 if (binds[i].part.alive()) binds[i].image->fillAmount = tr.sample(t);

@@ -25,23 +25,31 @@ namespace {
 std::shared_ptr<AnimatorController> parse(const Json& j, const LoadContext& ctx) {
     if (!j.is_object() || !j.contains("states")) ctx.fail("an animator controller has states");
     for (const auto& [key, value] : j.items())
-        if (key != "parameters" && key != "defaultState" && key != "states" && key != "transitions" && key != "name")
+        if (key != "parameters" && key != "defaultState" && key != "states" && key != "transitions" &&
+            key != "name")
             ctx.fail("unknown controller key '" + key + "'");
     auto c = std::make_shared<AnimatorController>();
     using PT = AnimatorController::ParameterType;
     for (const Json& p : j.value("parameters", Json::array())) {
-        if (!p.is_object() || !p.contains("name") || !p.contains("type")) ctx.fail("a parameter has a name and a type");
+        if (!p.is_object() || !p.contains("name") || !p.contains("type"))
+            ctx.fail("a parameter has a name and a type");
         AnimatorController::Parameter param;
         param.name = FieldCodec<std::string>::read(p["name"], ctx);
         const std::string type = FieldCodec<std::string>::read(p["type"], ctx);
-        if (type == "float") param.type = PT::Float;
-        else if (type == "int") param.type = PT::Int;
-        else if (type == "bool") param.type = PT::Bool;
-        else if (type == "trigger") param.type = PT::Trigger;
-        else ctx.fail("unknown parameter type '" + type + "'");
+        if (type == "float")
+            param.type = PT::Float;
+        else if (type == "int")
+            param.type = PT::Int;
+        else if (type == "bool")
+            param.type = PT::Bool;
+        else if (type == "trigger")
+            param.type = PT::Trigger;
+        else
+            ctx.fail("unknown parameter type '" + type + "'");
         if (p.contains("default")) {
             const Json& d = p["default"];
-            param.defaultValue = d.is_boolean() ? (d.get<bool>() ? 1.0f : 0.0f) : FieldCodec<float>::read(d, ctx);
+            param.defaultValue =
+                d.is_boolean() ? (d.get<bool>() ? 1.0f : 0.0f) : FieldCodec<float>::read(d, ctx);
         }
         if (c->parameterIndex(param.name) >= 0) ctx.fail("parameter '" + param.name + "' is named twice");
         c->parameters.push_back(param);
@@ -52,8 +60,9 @@ std::shared_ptr<AnimatorController> parse(const Json& j, const LoadContext& ctx)
         state.name = FieldCodec<std::string>::read(s["name"], ctx);
         if (s.contains("clip")) {
             const Json& clip = s["clip"];
-            state.clip = clip.is_string() ? ctx.failOnError([&] { return AnimationClip::load(clip.get<std::string>()); })
-                                          : AnimationClip::parse(clip, ctx);
+            state.clip = clip.is_string()
+                             ? ctx.failOnError([&] { return AnimationClip::load(clip.get<std::string>()); })
+                             : AnimationClip::parse(clip, ctx);
         } else {
             state.clip = std::make_shared<AnimationClip>();
         }
@@ -68,13 +77,15 @@ std::shared_ptr<AnimatorController> parse(const Json& j, const LoadContext& ctx)
     }
     using M = AnimatorController::Mode;
     for (const Json& t : j.value("transitions", Json::array())) {
-        if (!t.is_object() || !t.contains("from") || !t.contains("to")) ctx.fail("a transition has from and to");
+        if (!t.is_object() || !t.contains("from") || !t.contains("to"))
+            ctx.fail("a transition has from and to");
         AnimatorController::Transition tr;
         const std::string from = FieldCodec<std::string>::read(t["from"], ctx);
         const std::string to = FieldCodec<std::string>::read(t["to"], ctx);
         tr.from = from == "Any" ? -1 : c->stateIndex(from);
         tr.to = c->stateIndex(to);
-        if ((from != "Any" && tr.from < 0) || tr.to < 0) ctx.fail("transition " + from + " -> " + to + " names no state");
+        if ((from != "Any" && tr.from < 0) || tr.to < 0)
+            ctx.fail("transition " + from + " -> " + to + " names no state");
         tr.hasExitTime = t.contains("hasExitTime") && FieldCodec<bool>::read(t["hasExitTime"], ctx);
         if (t.contains("exitTime")) tr.exitTime = FieldCodec<float>::read(t["exitTime"], ctx);
         for (const Json& cond : t.value("conditions", Json::array())) {
@@ -85,8 +96,9 @@ std::shared_ptr<AnimatorController> parse(const Json& j, const LoadContext& ctx)
             cd.parameter = c->parameterIndex(pname);
             if (cd.parameter < 0) ctx.fail("condition on unknown parameter '" + pname + "'");
             const std::string mode = FieldCodec<std::string>::read(cond["mode"], ctx);
-            static const std::map<std::string, M> modes = {{"If", M::If}, {"IfNot", M::IfNot}, {"Greater", M::Greater},
-                                                           {"Less", M::Less}, {"Equals", M::Equals}, {"NotEqual", M::NotEqual}};
+            static const std::map<std::string, M> modes = {
+                {"If", M::If},     {"IfNot", M::IfNot},   {"Greater", M::Greater},
+                {"Less", M::Less}, {"Equals", M::Equals}, {"NotEqual", M::NotEqual}};
             auto it = modes.find(mode);
             if (it == modes.end()) ctx.fail("unknown condition mode '" + mode + "'");
             cd.mode = it->second;
@@ -97,7 +109,8 @@ std::shared_ptr<AnimatorController> parse(const Json& j, const LoadContext& ctx)
             if (cond.contains("threshold")) cd.threshold = FieldCodec<float>::read(cond["threshold"], ctx);
             tr.conditions.push_back(cd);
         }
-        if (tr.conditions.empty() && !tr.hasExitTime) ctx.fail("transition " + from + " -> " + to + " has no condition and no exit time");
+        if (tr.conditions.empty() && !tr.hasExitTime)
+            ctx.fail("transition " + from + " -> " + to + " has no condition and no exit time");
         c->transitions.push_back(tr);
     }
     return c;

@@ -20,7 +20,8 @@ std::uint64_t gNextClipId = 1;
 }
 
 AudioClipPtr AudioClip::fromSamples(std::vector<std::int16_t> samples, int sampleRate, std::string name) {
-    if (sampleRate < 1000 || sampleRate > 192000) throw std::invalid_argument("sample rate must be 1000 to 192000");
+    if (sampleRate < 1000 || sampleRate > 192000)
+        throw std::invalid_argument("sample rate must be 1000 to 192000");
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->samples_ = std::move(samples);
     clip->sampleRate_ = sampleRate;
@@ -34,7 +35,8 @@ namespace {
 double setting(const Json& j, const char* key, double fallback) {
     if (!j.contains(key)) return fallback;
     const Json& v = j[key];
-    if (!v.is_number() || !std::isfinite(v.get<double>())) throw std::invalid_argument(std::string(key) + " must be a number");
+    if (!v.is_number() || !std::isfinite(v.get<double>()))
+        throw std::invalid_argument(std::string(key) + " must be a number");
     return v.get<double>();
 }
 
@@ -45,14 +47,16 @@ AudioClipPtr AudioClip::synthesise(const Json& d, const std::string& name) {
         throw std::invalid_argument("a synthesised clip has notes");
     // Bounded so that a clip's samples stay a few megabytes.
     const double rateSetting = setting(d, "sampleRate", 44100);
-    if (rateSetting < 8000 || rateSetting > 96000) throw std::invalid_argument("sampleRate must be within 8000..96000");
+    if (rateSetting < 8000 || rateSetting > 96000)
+        throw std::invalid_argument("sampleRate must be within 8000..96000");
     const int rate = static_cast<int>(rateSetting);
     std::vector<float> mix;
     double cursor = 0;
     std::uint32_t noise = 0x9E3779B9u;
     for (const Json& n : d["notes"]) {
         if (!n.is_object()) throw std::invalid_argument("a note is an object");
-        const std::string wave = n.contains("wave") && n["wave"].is_string() ? n["wave"].get<std::string>() : "sine";
+        const std::string wave =
+            n.contains("wave") && n["wave"].is_string() ? n["wave"].get<std::string>() : "sine";
         const double f0 = setting(n, "freq", 440.0), f1 = setting(n, "to", f0);
         const double duration = setting(n, "duration", 0.1), volume = setting(n, "volume", 0.5);
         const double attack = setting(n, "attack", 0.005), release = setting(n, "release", 0.05);
@@ -61,7 +65,8 @@ AudioClipPtr AudioClip::synthesise(const Json& d, const std::string& name) {
             throw std::invalid_argument("note times out of range (a clip lasts at most 60 s)");
         if (wave != "sine" && wave != "square" && wave != "triangle" && wave != "saw" && wave != "noise")
             throw std::invalid_argument("unknown wave '" + wave + "'");
-        const auto start = static_cast<std::size_t>(at * rate), count = static_cast<std::size_t>(duration * rate);
+        const auto start = static_cast<std::size_t>(at * rate),
+                   count = static_cast<std::size_t>(duration * rate);
         if (mix.size() < start + count) mix.resize(start + count, 0.0f);
         double phase = 0;
         for (std::size_t i = 0; i < count; ++i) {
@@ -70,15 +75,20 @@ AudioClipPtr AudioClip::synthesise(const Json& d, const std::string& name) {
             phase += freq / rate;
             const double p = phase - std::floor(phase);
             double v = 0;
-            if (wave == "sine") v = std::sin(2 * std::numbers::pi * p);
-            else if (wave == "square") v = p < 0.5 ? 1 : -1;
-            else if (wave == "triangle") v = 4 * std::abs(p - 0.5) - 1;
-            else if (wave == "saw") v = 2 * p - 1;
+            if (wave == "sine")
+                v = std::sin(2 * std::numbers::pi * p);
+            else if (wave == "square")
+                v = p < 0.5 ? 1 : -1;
+            else if (wave == "triangle")
+                v = 4 * std::abs(p - 0.5) - 1;
+            else if (wave == "saw")
+                v = 2 * p - 1;
             else {
                 noise = noise * 1664525u + 1013904223u;
                 v = static_cast<double>(noise >> 8) / 8388608.0 - 1;
             }
-            const double env = std::min({1.0, t / std::max(attack, 1e-4), (duration - t) / std::max(release, 1e-4)});
+            const double env =
+                std::min({1.0, t / std::max(attack, 1e-4), (duration - t) / std::max(release, 1e-4)});
             mix[start + i] += static_cast<float>(v * volume * std::max(0.0, env));
         }
         cursor = at + duration;
@@ -112,12 +122,14 @@ AudioClipPtr AudioClip::load(const std::string& file) {
             throw std::runtime_error("cannot read sound '" + path + "': " + SDL_GetError());
         SDL_AudioCVT cvt;
         SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, wav.freq);
-        std::vector<Uint8> data(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+        std::vector<Uint8> data(static_cast<std::size_t>(bytes) *
+                                static_cast<std::size_t>(std::max(1, cvt.len_mult)));
         std::copy(buffer, buffer + bytes, data.begin());
         SDL_FreeWAV(buffer);
         cvt.buf = data.data();
         cvt.len = static_cast<int>(bytes);
-        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) throw std::runtime_error(std::string("cannot convert sound: ") + SDL_GetError());
+        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+            throw std::runtime_error(std::string("cannot convert sound: ") + SDL_GetError());
         const std::size_t outBytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes;
         std::vector<std::int16_t> samples(outBytes / 2);
         std::memcpy(samples.data(), data.data(), samples.size() * 2);

@@ -26,11 +26,13 @@ AudioMixer AudioMixer::load(const std::filesystem::path& file) {
         group.name = g.at("name").get<std::string>();
         if (g.contains("parent")) {
             group.parent = m.find(g["parent"].get<std::string>());
-            if (group.parent < 0) throw std::runtime_error("mixer group '" + group.name + "' comes before its parent");
+            if (group.parent < 0)
+                throw std::runtime_error("mixer group '" + group.name + "' comes before its parent");
         }
         group.volume = g.value("volume", 0.0f);
         if (g.contains("parameter")) group.parameter = g["parameter"].get<std::string>();
-        if (m.find(group.name) >= 0) throw std::runtime_error("mixer group '" + group.name + "' is named twice");
+        if (m.find(group.name) >= 0)
+            throw std::runtime_error("mixer group '" + group.name + "' is named twice");
         m.groups_.push_back(group);
     }
     if (m.groups_.empty()) throw std::runtime_error("a mixer needs a group");
@@ -69,7 +71,8 @@ float AudioMixer::gain(std::string_view group) const {
     int i = find(group);
     if (i < 0) i = 0;
     float g = 1;
-    for (; i >= 0; i = groups_[static_cast<std::size_t>(i)].parent) g *= decibelsToGain(groups_[static_cast<std::size_t>(i)].volume);
+    for (; i >= 0; i = groups_[static_cast<std::size_t>(i)].parent)
+        g *= decibelsToGain(groups_[static_cast<std::size_t>(i)].volume);
     return g;
 }
 

@@ -22,14 +22,22 @@ std::unique_ptr<AudioService> AudioService::open(Output output, const AudioMixer
         a->device_ = alcOpenDevice(nullptr);
         if (a->device_) a->context_ = alcCreateContext(a->device_, nullptr);
     } else if (output == Output::Loopback && alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
-        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        a->render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        a->render_ =
+            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (openLoopback && a->render_) a->device_ = openLoopback(nullptr);
-        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                ALC_FREQUENCY, kRate, 0};
+        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                ALC_MONO_SOFT,
+                                ALC_FORMAT_TYPE_SOFT,
+                                ALC_FLOAT_SOFT,
+                                ALC_FREQUENCY,
+                                kRate,
+                                0};
         if (a->device_) a->context_ = alcCreateContext(a->device_, attrs);
     }
-    if (output != Output::Silent && (a->context_ == nullptr || alcMakeContextCurrent(a->context_) == ALC_FALSE)) {
+    if (output != Output::Silent &&
+        (a->context_ == nullptr || alcMakeContextCurrent(a->context_) == ALC_FALSE)) {
         if (a->context_) alcDestroyContext(a->context_);
         if (a->device_) alcCloseDevice(a->device_);
         a->context_ = nullptr;
@@ -165,7 +173,9 @@ void AudioService::advance(float dt) {
         while (n > 0) {
             const std::size_t chunk = std::min(n, scratch_.size());
             render_(device_, scratch_.data(), static_cast<ALCsizei>(chunk));
-            if (capture_) captured_.insert(captured_.end(), scratch_.begin(), scratch_.begin() + static_cast<long>(chunk));
+            if (capture_)
+                captured_.insert(captured_.end(), scratch_.begin(),
+                                 scratch_.begin() + static_cast<long>(chunk));
             n -= chunk;
         }
     }
@@ -184,8 +194,10 @@ void AudioService::advance(float dt) {
         const float length = s->clip ? s->clip->length() : 0;
         s->position_ += dt * std::max(0.0f, s->pitch);
         if (s->position_ >= length) {
-            if (s->loop && length > 0) s->position_ = std::fmod(s->position_, length);
-            else s->playing_ = false;
+            if (s->loop && length > 0)
+                s->position_ = std::fmod(s->position_, length);
+            else
+                s->playing_ = false;
         }
     }
 }

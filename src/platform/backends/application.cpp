@@ -47,7 +47,8 @@ void Application::quit() { Runtime::current().requestQuit(); }
 
 bool Application::openURL(const std::string& url) {
     reapChildren();
-    if (!(url.starts_with("https://") || url.starts_with("http://")) || url.find_first_of("\r\n") != std::string::npos) {
+    if (!(url.starts_with("https://") || url.starts_with("http://")) ||
+        url.find_first_of("\r\n") != std::string::npos) {
         Log::line("openURL refused: " + url);
         return false;
     }
@@ -78,7 +79,8 @@ DisplayMode Application::currentResolution() {
 
 void Application::setResolution(int width, int height, bool fullscreen) {
     gRequested = {width, height, 0};
-    Log::line("setResolution: " + std::to_string(width) + " x " + std::to_string(height) + (fullscreen ? " full screen" : ""));
+    Log::line("setResolution: " + std::to_string(width) + " x " + std::to_string(height) +
+              (fullscreen ? " full screen" : ""));
     if (gWindow == nullptr || !gFullscreen || !fullscreen || width < 1 || height < 1) return;
     const DisplayMode own = currentResolution();
     if (own.width == width && own.height == height) {
@@ -86,7 +88,9 @@ void Application::setResolution(int width, int height, bool fullscreen) {
         return;
     }
     SDL_DisplayMode want{0, width, height, 0, nullptr}, closest;
-    if (SDL_GetClosestDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(gWindow)), &want, &closest) == nullptr) return;
+    if (SDL_GetClosestDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(gWindow)), &want, &closest) ==
+        nullptr)
+        return;
     SDL_SetWindowDisplayMode(gWindow, &closest);
     SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN);
 }
@@ -102,7 +106,8 @@ void Application::setFullscreen(bool fullscreen) {
     // windows, a full-screen request alone leaves the real window at its old place and size
     // while the picture and the pointer mapping assume the whole display.
     if (fullscreen) {
-        if ((SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN) == 0) SDL_GetWindowSize(gWindow, &gWindowed.w, &gWindowed.h);
+        if ((SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN) == 0)
+            SDL_GetWindowSize(gWindow, &gWindowed.w, &gWindowed.h);
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(gWindow)), &bounds) == 0) {
             SDL_SetWindowPosition(gWindow, bounds.x, bounds.y);

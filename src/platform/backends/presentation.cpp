@@ -39,16 +39,18 @@ void installDesktop(Runtime& runtime, const DesktopOptions& options) {
     if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
         (asked == nullptr || std::string_view(asked).find(driver) == std::string_view::npos)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER);
-        throw std::runtime_error("no display: the game window needs a desktop session (DISPLAY or WAYLAND_DISPLAY); "
-                                 "--headless runs without one");
+        throw std::runtime_error(
+            "no display: the game window needs a desktop session (DISPLAY or WAYLAND_DISPLAY); "
+            "--headless runs without one");
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (window == nullptr) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                                SDL_RENDERER_TARGETTEXTURE);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
     // The stage keeps its aspect at any window size; pointer events arrive in stage pixels.
     SDL_RenderSetLogicalSize(renderer, options.width, options.height);
@@ -87,18 +89,23 @@ void installPresentation(Runtime& runtime, PresentationBackend backend, const De
 }
 
 int runDesktopGame(Runtime& runtime, const DesktopOptions& options) {
-    if (const RenderService* installed = runtime.service<RenderService>(); installed == nullptr || installed->window() == nullptr)
+    if (const RenderService* installed = runtime.service<RenderService>();
+        installed == nullptr || installed->window() == nullptr)
         installPresentation(runtime, PresentationBackend::Desktop, options);
     RenderService& render = runtime.requireService<RenderService>("no window to draw in");
     SDL_Window* window = render.window();
-    if (!options.screenshot.empty()) render.requestScreenshot(options.screenshot, std::max(1L, options.frames));
+    if (!options.screenshot.empty())
+        render.requestScreenshot(options.screenshot, std::max(1L, options.frames));
 
     SDL_RendererInfo info;
     SDL_GetRendererInfo(render.device().sdl(), &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_DisplayMode mode;
-    const int refresh = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0
-                            ? mode.refresh_rate : 60;
+    const int refresh =
+        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 &&
+                mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 60;
 
     LoopState state;
     SDL_AddEventWatch(watchWindow, &state);
@@ -111,14 +118,16 @@ int runDesktopGame(Runtime& runtime, const DesktopOptions& options) {
             SDL_WaitEventTimeout(nullptr, 100);
             if (!runtime.hasInputSource()) {
                 SDL_Event e;
-                while (SDL_PollEvent(&e)) {}
+                while (SDL_PollEvent(&e)) {
+                }
             }
             previous = SDL_GetPerformanceCounter();
             continue;
         }
         if (!runtime.hasInputSource()) {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) {}
+            while (SDL_PollEvent(&e)) {
+            }
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         // The game advances by the real time passed, whatever the refresh rate.
@@ -141,7 +150,8 @@ int runDesktopGame(Runtime& runtime, const DesktopOptions& options) {
     }
     SDL_DelEventWatch(watchWindow, &state);
     if (!options.screenshot.empty() && !render.screenshotWritten()) {
-        Log::error("screenshot not written: the game ended before frame " + std::to_string(std::max(1L, options.frames)));
+        Log::error("screenshot not written: the game ended before frame " +
+                   std::to_string(std::max(1L, options.frames)));
         return 1;
     }
     return 0;

@@ -11,8 +11,8 @@ enum class PresentationBackend { Headless, Desktop };
 
 struct DesktopOptions {
     bool fullscreen = false;
-    int width = 1280, height = 720;  // the stage's size in render units
-    long frames = 0;                 // stop after this many frames; 0: until the player quits
+    int width = 1280, height = 720;    // the stage's size in render units
+    long frames = 0;                   // stop after this many frames; 0: until the player quits
     std::filesystem::path screenshot;  // written at frame `frames` (or 1 without a count)
     std::string title = "Crease";
 };

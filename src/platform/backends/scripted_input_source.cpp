@@ -20,8 +20,8 @@ struct Where {
     const std::string& file;
     std::size_t event;
     [[noreturn]] void fail(std::string_view field, std::string_view what) const {
-        throw ContentError(file + ": event " + std::to_string(event) + ", field '" +
-                           std::string(field) + "': " + std::string(what));
+        throw ContentError(file + ": event " + std::to_string(event) + ", field '" + std::string(field) +
+                           "': " + std::string(what));
     }
 };
 
@@ -30,7 +30,8 @@ std::string join(std::string_view parent, std::string_view child) {
 }
 
 // A whole number within [min, max]; JSON keeps large positive numbers unsigned.
-long readWhole(const json& j, std::string_view field, const Where& at, long min, long max, std::string_view what) {
+long readWhole(const json& j, std::string_view field, const Where& at, long min, long max,
+               std::string_view what) {
     bool inRange = false;
     if (j.is_number_unsigned()) {
         const std::uint64_t v = j.get<std::uint64_t>();
@@ -39,7 +40,8 @@ long readWhole(const json& j, std::string_view field, const Where& at, long min,
         const std::int64_t v = j.get<std::int64_t>();
         inRange = v >= min && v <= max;
     }
-    if (!inRange) at.fail(field, std::string(what) + " from " + std::to_string(min) + " to " + std::to_string(max));
+    if (!inRange)
+        at.fail(field, std::string(what) + " from " + std::to_string(min) + " to " + std::to_string(max));
     return static_cast<long>(j.get<std::int64_t>());
 }
 
@@ -54,9 +56,11 @@ Vec2 readPoint(const json& j, std::string_view field, const Where& at) {
 }
 
 // The fields of a nested object, each known.
-void checkFields(const json& obj, std::string_view field, std::initializer_list<std::string_view> known, const Where& at) {
+void checkFields(const json& obj, std::string_view field, std::initializer_list<std::string_view> known,
+                 const Where& at) {
     for (const auto& [key, value] : obj.items())
-        if (std::find(known.begin(), known.end(), key) == known.end()) at.fail(join(field, key), "unknown field");
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            at.fail(join(field, key), "unknown field");
 }
 
 const json& member(const json& obj, std::string_view parent, std::string_view name, const Where& at) {
@@ -67,12 +71,9 @@ const json& member(const json& obj, std::string_view parent, std::string_view na
 
 TouchPhase readPhase(const json& j, std::string_view field, const Where& at) {
     static const std::pair<const char*, TouchPhase> phases[] = {
-        {"began", TouchPhase::Began},
-        {"moved", TouchPhase::Moved},
-        {"stationary", TouchPhase::Stationary},
-        {"ended", TouchPhase::Ended},
-        {"canceled", TouchPhase::Canceled},
-        {"cancelled", TouchPhase::Canceled},
+        {"began", TouchPhase::Began},           {"moved", TouchPhase::Moved},
+        {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
+        {"canceled", TouchPhase::Canceled},     {"cancelled", TouchPhase::Canceled},
     };
     if (j.is_string())
         for (const auto& [name, phase] : phases)
@@ -96,7 +97,8 @@ std::vector<std::string> readNames(const json& j, std::string_view field, const 
         if (buttons && !isButtonName(name))
             at.fail(field, "no button '" + name + "': expected Left, Right, Up or Down");
         if (!buttons && !SdlInputSource::isKeyName(name))
-            at.fail(field, "no key '" + name + "': expected a lower-case key name such as r, space or escape");
+            at.fail(field,
+                    "no key '" + name + "': expected a lower-case key name such as r, space or escape");
         names.push_back(name);
     }
     return names;
@@ -117,18 +119,21 @@ ScriptedInputSource ScriptedInputSource::load(const std::filesystem::path& file)
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found) throw ContentError(name + ": no such input file");
-    if (status.type() == fs::file_type::none) throw ContentError(name + ": cannot read the input file: " + ec.message());
+    if (status.type() == fs::file_type::none)
+        throw ContentError(name + ": cannot read the input file: " + ec.message());
     if (fs::is_directory(status)) throw ContentError(name + ": is a folder, not an input file");
     if (!fs::is_regular_file(status)) throw ContentError(name + ": not a regular file");
     const std::uintmax_t size = fs::file_size(file, ec);
     if (ec) throw ContentError(name + ": cannot read the input file: " + ec.message());
     if (size > maxFileBytes)
-        throw ContentError(name + ": the input file is larger than " + std::to_string(maxFileBytes >> 20) + " MiB");
+        throw ContentError(name + ": the input file is larger than " + std::to_string(maxFileBytes >> 20) +
+                           " MiB");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(name + ": cannot open the input file: " + std::strerror(errno));
     std::string text(static_cast<std::size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.gcount() != static_cast<std::streamsize>(text.size()) || in.peek() != std::char_traits<char>::eof())
+    if (in.gcount() != static_cast<std::streamsize>(text.size()) ||
+        in.peek() != std::char_traits<char>::eof())
         throw ContentError(name + ": the input file changed while it was read");
     // The depth is checked while parsing, so a deeply nested file never becomes a deep tree.
     const json::parser_callback_t depth = [&](int level, json::parse_event_t event, json&) {
@@ -179,24 +184,41 @@ ScriptedInputSource ScriptedInputSource::parse(const json& script, const std::st
                     checkFields(value, key, {"from", "to", "frames", "id"}, at);
                 const Vec2 from = readPoint(member(value, key, "from", at), join(key, "from"), at);
                 const Vec2 to = readPoint(member(value, key, "to", at), join(key, "to"), at);
-                const long n = readWhole(member(value, key, "frames", at), join(key, "frames"), at, 1, maxStrokeFrames,
-                                         "expected a whole number of frames");
+                const long n = readWhole(member(value, key, "frames", at), join(key, "frames"), at, 1,
+                                         maxStrokeFrames, "expected a whole number of frames");
                 if (drag) {
                     source.add({.first = f, .last = f, .kind = Kind::Move, .to = from});
                     source.add({.first = f, .last = f, .kind = Kind::Press});
-                    source.add({.first = f + 1, .last = f + n, .origin = f, .steps = n, .kind = Kind::Move,
-                                .from = from, .to = to});
+                    source.add({.first = f + 1,
+                                .last = f + n,
+                                .origin = f,
+                                .steps = n,
+                                .kind = Kind::Move,
+                                .from = from,
+                                .to = to});
                     source.add({.first = f + n, .last = f + n, .kind = Kind::Release});
                 } else {
-                    const int id = value.contains("id") ? static_cast<int>(readWhole(value["id"], join(key, "id"), at, 0,
-                                                                                     maxFingerId, "expected a finger id"))
-                                                        : 0;
+                    const int id = value.contains("id")
+                                       ? static_cast<int>(readWhole(value["id"], join(key, "id"), at, 0,
+                                                                    maxFingerId, "expected a finger id"))
+                                       : 0;
                     source.add({.first = f, .last = f, .kind = Kind::Touch, .finger = id, .to = from});
                     if (n > 1)
-                        source.add({.first = f + 1, .last = f + n - 1, .origin = f, .steps = n, .kind = Kind::Touch,
-                                    .finger = id, .phase = TouchPhase::Moved, .from = from, .to = to});
-                    source.add({.first = f + n, .last = f + n, .kind = Kind::Touch, .finger = id,
-                                .phase = TouchPhase::Ended, .to = to});
+                        source.add({.first = f + 1,
+                                    .last = f + n - 1,
+                                    .origin = f,
+                                    .steps = n,
+                                    .kind = Kind::Touch,
+                                    .finger = id,
+                                    .phase = TouchPhase::Moved,
+                                    .from = from,
+                                    .to = to});
+                    source.add({.first = f + n,
+                                .last = f + n,
+                                .kind = Kind::Touch,
+                                .finger = id,
+                                .phase = TouchPhase::Ended,
+                                .to = to});
                 }
             } else if (key == "touches") {
                 if (!value.is_array()) at.fail(key, "expected a list of touches");
@@ -205,19 +227,25 @@ ScriptedInputSource ScriptedInputSource::parse(const json& script, const std::st
                     const json& t = value[k];
                     if (!t.is_object()) at.fail(field, "expected {\"id\", \"phase\", \"position\"}");
                     checkFields(t, field, {"id", "phase", "position"}, at);
-                    const int id = t.contains("id") ? static_cast<int>(readWhole(t["id"], join(field, "id"), at, 0,
-                                                                                 maxFingerId, "expected a finger id"))
-                                                    : 0;
-                    const TouchPhase phase = readPhase(member(t, field, "phase", at), join(field, "phase"), at);
+                    const int id = t.contains("id")
+                                       ? static_cast<int>(readWhole(t["id"], join(field, "id"), at, 0,
+                                                                    maxFingerId, "expected a finger id"))
+                                       : 0;
+                    const TouchPhase phase =
+                        readPhase(member(t, field, "phase", at), join(field, "phase"), at);
                     const Vec2 p = readPoint(member(t, field, "position", at), join(field, "position"), at);
-                    source.add({.first = f, .last = f, .kind = Kind::Touch, .finger = id, .phase = phase, .to = p});
+                    source.add(
+                        {.first = f, .last = f, .kind = Kind::Touch, .finger = id, .phase = phase, .to = p});
                 }
             } else if (key == "buttons" || key == "keys") {
                 const bool button = key == "buttons";
                 for (const std::string& name : readNames(value, key, at)) {
                     const std::uint32_t index = source.nameIndex(name);
-                    source.add({.first = f, .last = f, .kind = button ? Kind::Button : Kind::Key, .name = index});
-                    source.add({.first = f + 1, .last = f + 1, .kind = button ? Kind::ButtonUp : Kind::KeyUp,
+                    source.add(
+                        {.first = f, .last = f, .kind = button ? Kind::Button : Kind::Key, .name = index});
+                    source.add({.first = f + 1,
+                                .last = f + 1,
+                                .kind = button ? Kind::ButtonUp : Kind::KeyUp,
                                 .name = index});
                 }
             } else {
@@ -261,14 +289,30 @@ void ScriptedInputSource::poll(Input& input, long frame) {
     for (std::uint32_t i : active_) {
         const Action& a = actions_[i];
         switch (a.kind) {
-            case Kind::Move: input.movePointer(a.position(frame)); break;
-            case Kind::Press: input.pressPointer(); break;
-            case Kind::Release: input.releasePointer(); break;
-            case Kind::Button: input.pressButton(names_[a.name]); break;
-            case Kind::ButtonUp: input.releaseButton(names_[a.name]); break;
-            case Kind::Key: input.pressKey(names_[a.name]); break;
-            case Kind::KeyUp: input.releaseKey(names_[a.name]); break;
-            case Kind::Touch: input.addTouch({a.finger, a.position(frame), a.phase}); break;
+            case Kind::Move:
+                input.movePointer(a.position(frame));
+                break;
+            case Kind::Press:
+                input.pressPointer();
+                break;
+            case Kind::Release:
+                input.releasePointer();
+                break;
+            case Kind::Button:
+                input.pressButton(names_[a.name]);
+                break;
+            case Kind::ButtonUp:
+                input.releaseButton(names_[a.name]);
+                break;
+            case Kind::Key:
+                input.pressKey(names_[a.name]);
+                break;
+            case Kind::KeyUp:
+                input.releaseKey(names_[a.name]);
+                break;
+            case Kind::Touch:
+                input.addTouch({a.finger, a.position(frame), a.phase});
+                break;
         }
     }
 }

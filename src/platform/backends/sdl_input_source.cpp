@@ -21,31 +21,46 @@ constexpr Sint16 kStickPress = 16384, kStickRelease = 10922;
 
 std::uint8_t arrowBit(SDL_Keycode k) {
     switch (k) {
-        case SDLK_LEFT: return kLeft;
-        case SDLK_RIGHT: return kRight;
-        case SDLK_UP: return kUp;
-        case SDLK_DOWN: return kDown;
-        default: return 0;
+        case SDLK_LEFT:
+            return kLeft;
+        case SDLK_RIGHT:
+            return kRight;
+        case SDLK_UP:
+            return kUp;
+        case SDLK_DOWN:
+            return kDown;
+        default:
+            return 0;
     }
 }
 
 std::uint8_t wasdBit(SDL_Keycode k) {
     switch (k) {
-        case SDLK_a: return kLeft;
-        case SDLK_d: return kRight;
-        case SDLK_w: return kUp;
-        case SDLK_s: return kDown;
-        default: return 0;
+        case SDLK_a:
+            return kLeft;
+        case SDLK_d:
+            return kRight;
+        case SDLK_w:
+            return kUp;
+        case SDLK_s:
+            return kDown;
+        default:
+            return 0;
     }
 }
 
 std::uint8_t dpadBit(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kRight;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return kUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kDown;
-        default: return 0;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return kLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return kRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return kUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return kDown;
+        default:
+            return 0;
     }
 }
 
@@ -73,7 +88,8 @@ std::size_t keyName(SDL_Keycode key, char (&name)[kKeyNameSize]) {
 }  // namespace
 
 bool SdlInputSource::isKeyName(std::string_view name) {
-    if (name.empty() || name.size() >= kKeyNameSize || name.find('\0') != std::string_view::npos) return false;
+    if (name.empty() || name.size() >= kKeyNameSize || name.find('\0') != std::string_view::npos)
+        return false;
     const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
     if (key == SDLK_UNKNOWN) return false;
     char canonical[kKeyNameSize];
@@ -154,7 +170,8 @@ void SdlInputSource::openController(int deviceIndex) {
 }
 
 void SdlInputSource::controllerKey(const SDL_ControllerButtonEvent& e, Input& input) {
-    const char* sdlName = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.button));
+    const char* sdlName =
+        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.button));
     if (sdlName == nullptr) return;
     char name[64] = "gamepad ";
     std::size_t n = 8;
@@ -205,12 +222,14 @@ void SdlInputSource::handle(const SDL_Event& e, Input& input) {
         case SDL_MOUSEMOTION:
             // Touches reach the pointer through the touch events themselves.
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            input.movePointer(toWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false));
+            input.movePointer(
+                toWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            input.movePointer(toWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false));
+            input.movePointer(
+                toWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false));
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 input.pressPointer();
             else
@@ -218,9 +237,11 @@ void SdlInputSource::handle(const SDL_Event& e, Input& input) {
             return;
         case SDL_FINGERDOWN: {
             int id = 0;
-            while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; })) ++id;
-            fingers_.push_back({e.tfinger.touchId, e.tfinger.fingerId, id,
-                                touchPosition(e.tfinger), true, false, false, false});
+            while (
+                std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; }))
+                ++id;
+            fingers_.push_back({e.tfinger.touchId, e.tfinger.fingerId, id, touchPosition(e.tfinger), true,
+                                false, false, false});
             return;
         }
         case SDL_FINGERMOTION:
@@ -237,7 +258,8 @@ void SdlInputSource::handle(const SDL_Event& e, Input& input) {
             openController(e.cdevice.which);
             return;
         case SDL_CONTROLLERDEVICEREMOVED: {
-            auto it = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == e.cdevice.which; });
+            auto it = std::find_if(pads_.begin(), pads_.end(),
+                                   [&](const Pad& p) { return p.id == e.cdevice.which; });
             if (it == pads_.end()) return;
             if (it->controller != nullptr) SDL_GameControllerClose(it->controller);
             pads_.erase(it);
@@ -252,7 +274,8 @@ void SdlInputSource::handle(const SDL_Event& e, Input& input) {
                 return;
             }
             Pad& p = pad(e.cbutton.which);
-            p.dpad = e.type == SDL_CONTROLLERBUTTONDOWN ? (p.dpad | bit) : (p.dpad & static_cast<std::uint8_t>(~bit));
+            p.dpad = e.type == SDL_CONTROLLERBUTTONDOWN ? (p.dpad | bit)
+                                                        : (p.dpad & static_cast<std::uint8_t>(~bit));
             updateButtons(input);
             return;
         }

@@ -28,8 +28,7 @@ public:
 private:
     static std::size_t check(long long i) {
         if (i < 0 || static_cast<std::size_t>(i) >= N)
-            throw IndexOutOfRange("index " + std::to_string(i) + " outside an array of " +
-                                  std::to_string(N));
+            throw IndexOutOfRange("index " + std::to_string(i) + " outside an array of " + std::to_string(N));
         return static_cast<std::size_t>(i);
     }
 

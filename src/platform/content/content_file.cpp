@@ -60,13 +60,16 @@ private:
 
 fs::path contentFilePath(const fs::path& assetsDir, const std::string& relative) {
     if (relative.empty()) throw std::invalid_argument("expected a file path, got an empty one");
-    if (relative.find('\0') != std::string::npos) throw std::invalid_argument("a file path cannot hold a NUL character");
+    if (relative.find('\0') != std::string::npos)
+        throw std::invalid_argument("a file path cannot hold a NUL character");
     const fs::path p(relative);
     if (p.has_root_name() || p.has_root_directory())
         throw std::invalid_argument("file path '" + relative + "' must be relative to the assets folder");
     const fs::path normal = p.lexically_normal();
-    if (normal.empty() || normal == ".") throw std::invalid_argument("file path '" + relative + "' names no file");
-    if (*normal.begin() == "..") throw std::invalid_argument("file path '" + relative + "' leaves the assets folder");
+    if (normal.empty() || normal == ".")
+        throw std::invalid_argument("file path '" + relative + "' names no file");
+    if (*normal.begin() == "..")
+        throw std::invalid_argument("file path '" + relative + "' leaves the assets folder");
     const fs::path full = assetsDir / normal;
     std::error_code ec;
     const fs::path root = fs::weakly_canonical(assetsDir, ec);
@@ -82,12 +85,14 @@ Json parseContentJson(std::istream& in, const std::string& name) {
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (text.size() > ContentLimits::kMaxFileBytes)
-            throw ContentError(name + ": larger than " + std::to_string(ContentLimits::kMaxFileBytes >> 20) + " MiB");
+            throw ContentError(name + ": larger than " + std::to_string(ContentLimits::kMaxFileBytes >> 20) +
+                               " MiB");
     }
     NestingScan scan;
     Json::sax_parse(text, &scan);
     if (scan.tooDeep)
-        throw ContentError(name + ": nested deeper than " + std::to_string(ContentLimits::kMaxNesting) + " levels");
+        throw ContentError(name + ": nested deeper than " + std::to_string(ContentLimits::kMaxNesting) +
+                           " levels");
     try {
         return Json::parse(text);
     } catch (const Json::exception& e) {

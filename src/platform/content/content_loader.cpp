@@ -23,8 +23,8 @@ struct ContentLoader::Pending {
 
 namespace {
 
-const char* const kObjectKeys[] = {"name",     "tag",       "active",   "position", "rotation",
-                                   "scale",    "template",  "components", "children", "comment"};
+const char* const kObjectKeys[] = {"name",  "tag",      "active",     "position", "rotation",
+                                   "scale", "template", "components", "children", "comment"};
 
 void requireKnownKeys(const Json& j, const LoadContext& ctx) {
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -40,7 +40,8 @@ Vec3 readExtent(const Json& v, const LoadContext& ctx) {
     Vec3 p = FieldCodec<Vec3>::read(v, ctx);
     for (float c : {p.x, p.y, p.z})
         if (std::fabs(c) > ContentLimits::kMaxWorldExtent)
-            ctx.fail("beyond " + std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) + " world units");
+            ctx.fail("beyond " + std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) +
+                     " world units");
     return p;
 }
 
@@ -92,8 +93,7 @@ void applyObjectKeys(GameObject& o, const Json& j, LoadContext& ctx) {
 
 ContentLoader::~ContentLoader() = default;
 
-std::unique_ptr<Scene> ContentLoader::loadScene(const std::string& file, std::string name,
-                                                int buildIndex) {
+std::unique_ptr<Scene> ContentLoader::loadScene(const std::string& file, std::string name, int buildIndex) {
     // BuildList::load keeps a listed file inside the assets folder; an absolute one comes from
     // a build list made in code (tests pair their own scenes with the game's templates).
     Json content;
@@ -183,7 +183,8 @@ GameObject& ContentLoader::buildObject(const Json& j, Scene& scene, GameObject* 
         ctx.field = "components";
         if (!list.is_array()) ctx.fail("expected an array");
         if (list.size() > ContentLimits::kMaxComponents)
-            ctx.fail("more than " + std::to_string(ContentLimits::kMaxComponents) + " components on one object");
+            ctx.fail("more than " + std::to_string(ContentLimits::kMaxComponents) +
+                     " components on one object");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Json& c = list[i];
             ctx.field = "components[" + std::to_string(i) + "]";
@@ -278,8 +279,7 @@ std::unique_ptr<GameObject> cloneStructure(const GameObject& original, RefRemap&
         remap.add(static_cast<const Component*>(c.get()), &made);
         pairs.emplace_back(&made, c.get());
     }
-    for (const auto& child : original.children())
-        copy->adoptChild(cloneStructure(*child, remap, pairs));
+    for (const auto& child : original.children()) copy->adoptChild(cloneStructure(*child, remap, pairs));
     return copy;
 }
 

@@ -39,14 +39,14 @@ public:
     ~ContentLoader();
 
     std::unique_ptr<Scene> loadScene(const std::string& file, std::string name, int buildIndex);
-    std::unique_ptr<Scene> buildScene(const Json& content, const std::string& file,
-                                      std::string name, int buildIndex);
+    std::unique_ptr<Scene> buildScene(const Json& content, const std::string& file, std::string name,
+                                      int buildIndex);
     Template loadTemplate(const std::string& file);
 
 private:
     struct Pending;
-    GameObject& buildObject(const Json& j, Scene& scene, GameObject* parent,
-                            const std::string& file, std::vector<Pending>& pending);
+    GameObject& buildObject(const Json& j, Scene& scene, GameObject* parent, const std::string& file,
+                            std::vector<Pending>& pending);
     void applyPending(Scene& scene, std::vector<Pending>& pending);
 
     std::filesystem::path assetsDir_;

@@ -36,8 +36,7 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static T read(const Json& j, const LoadContext& ctx) {
-        if (!j.is_number_integer())
-            ctx.fail(std::string("expected an integer, got ") + jsonTypeName(j));
+        if (!j.is_number_integer()) ctx.fail(std::string("expected an integer, got ") + jsonTypeName(j));
         if (j.is_number_unsigned()) {
             auto v = j.get<std::uint64_t>();
             if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
@@ -130,8 +129,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (j.is_null()) return {};
         GameObject& o = resolveObjectOrFail(j, ctx);
         T* c = o.getComponent<T>();
-        if (c == nullptr)
-            ctx.fail("'" + o.path() + "' has no " + componentTypeName(typeid(T)));
+        if (c == nullptr) ctx.fail("'" + o.path() + "' has no " + componentTypeName(typeid(T)));
         return Ref<T>(c);
     }
 };

@@ -71,7 +71,9 @@ public:
     void consumeKey(std::string_view name);
 
 private:
-    static std::uint8_t bit(PointerUse use) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(use)); }
+    static std::uint8_t bit(PointerUse use) {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(use));
+    }
 
     struct Named {
         std::vector<std::string> names;

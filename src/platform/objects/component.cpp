@@ -16,8 +16,8 @@ namespace crease {
 std::string componentTypeName(const std::type_info& type) {
     if (const ComponentType* t = Registry::find(type)) return t->name;
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
     std::string readable = status == 0 && name ? name.get() : type.name();
     if (readable.starts_with("crease::")) readable.erase(0, 8);
     return readable;
@@ -48,7 +48,9 @@ BlockPool& componentPool() {
 
 void* Component::operator new(std::size_t size) { return componentPool().take(size); }
 
-void Component::operator delete(void* component, std::size_t size) noexcept { componentPool().give(component, size); }
+void Component::operator delete(void* component, std::size_t size) noexcept {
+    componentPool().give(component, size);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ != nullptr && owner_->activeInHierarchy();
@@ -64,8 +66,7 @@ void Component::destroy() {
 
 void Component::startSequence(const char* name, Sequence sequence) {
     if (owner_ == nullptr || !owner_->activeInHierarchy())
-        throw std::runtime_error(std::string("sequence ") + name +
-                                 " cannot start: the object is inactive");
+        throw std::runtime_error(std::string("sequence ") + name + " cannot start: the object is inactive");
     runtime().sequences().start(*this, name, std::move(sequence));
 }
 

@@ -141,14 +141,20 @@ void runHookOf(Component* const* run, std::size_t count) {
         try {
             T* t = static_cast<T*>(c);
             if constexpr (Hook == kHookUpdate) {
-                if constexpr (std::is_same_v<T, Component>) t->update();
-                else t->T::update();
+                if constexpr (std::is_same_v<T, Component>)
+                    t->update();
+                else
+                    t->T::update();
             } else if constexpr (Hook == kHookLateUpdate) {
-                if constexpr (std::is_same_v<T, Component>) t->lateUpdate();
-                else t->T::lateUpdate();
+                if constexpr (std::is_same_v<T, Component>)
+                    t->lateUpdate();
+                else
+                    t->T::lateUpdate();
             } else {
-                if constexpr (std::is_same_v<T, Component>) t->fixedUpdate();
-                else t->T::fixedUpdate();
+                if constexpr (std::is_same_v<T, Component>)
+                    t->fixedUpdate();
+                else
+                    t->T::fixedUpdate();
             }
         } catch (...) {
             reportHookError(*c, step);
@@ -159,9 +165,9 @@ void runHookOf(Component* const* run, std::size_t count) {
 }  // namespace detail
 
 template <class T>
-inline constexpr HookTable hookTableOf{
-    std::is_same_v<T, Component> ? std::uint8_t{kAllHooks} : hookMask<T>(),
-    &detail::runHookOf<T, kHookUpdate>, &detail::runHookOf<T, kHookLateUpdate>,
-    &detail::runHookOf<T, kHookFixedUpdate>};
+inline constexpr HookTable hookTableOf{std::is_same_v<T, Component> ? std::uint8_t{kAllHooks} : hookMask<T>(),
+                                       &detail::runHookOf<T, kHookUpdate>,
+                                       &detail::runHookOf<T, kHookLateUpdate>,
+                                       &detail::runHookOf<T, kHookFixedUpdate>};
 
 }  // namespace crease

@@ -18,9 +18,7 @@ GameObject::~GameObject() {
     HandleTable::release(id_);
 }
 
-std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;

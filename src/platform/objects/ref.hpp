@@ -23,8 +23,7 @@ public:
     Ref(T& target) : Ref(&target) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.ptr_), id_(other.id_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : ptr_(other.ptr_), id_(other.id_) {}
 
     bool alive() const { return ptr_ != nullptr && HandleTable::alive(id_); }
     explicit operator bool() const { return alive(); }

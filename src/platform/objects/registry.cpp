@@ -39,8 +39,7 @@ const ComponentType* Registry::find(std::type_index type) {
 
 ComponentType& Registry::add(std::string name, std::type_index type) {
     auto& t = tables();
-    if (t.byName.count(name) != 0)
-        throw std::logic_error("component '" + name + "' is registered twice");
+    if (t.byName.count(name) != 0) throw std::logic_error("component '" + name + "' is registered twice");
     auto entry = std::make_unique<ComponentType>();
     entry->name = name;
     entry->type = type;
@@ -54,8 +53,7 @@ void Registry::invoke(Component& component, std::string_view operation, const Js
     const ComponentType* type = find(typeid(component));
     const OperationInfo* op = type ? type->operation(operation) : nullptr;
     if (op == nullptr)
-        throw std::runtime_error(component.typeName() + " has no operation '" +
-                                 std::string(operation) + "'");
+        throw std::runtime_error(component.typeName() + " has no operation '" + std::string(operation) + "'");
     op->invoke(component, argument);
 }
 

@@ -59,16 +59,16 @@ public:
     template <class M, class Owner>
     TypeBuilder& field(std::string name, M Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
-        type_.fields.push_back(FieldInfo{
-            std::move(name),
-            [member](Component& c, const Json& j, const LoadContext& ctx) {
-                static_cast<T&>(c).*member = FieldCodec<M>::read(j, ctx);
-            },
-            [member](Component& to, const Component& from, const RefRemap& remap) {
-                M& value = static_cast<T&>(to).*member;
-                value = static_cast<const T&>(from).*member;
-                remapRefs(value, remap);
-            }});
+        type_.fields.push_back(
+            FieldInfo{std::move(name),
+                      [member](Component& c, const Json& j, const LoadContext& ctx) {
+                          static_cast<T&>(c).*member = FieldCodec<M>::read(j, ctx);
+                      },
+                      [member](Component& to, const Component& from, const RefRemap& remap) {
+                          M& value = static_cast<T&>(to).*member;
+                          value = static_cast<const T&>(from).*member;
+                          remapRefs(value, remap);
+                      }});
         return *this;
     }
 
@@ -89,15 +89,12 @@ public:
     // A process-wide operation: callable through any instance; a result is dropped.
     template <class R>
     TypeBuilder& operation(std::string name, R (*function)()) {
-        type_.operations.push_back(
-            {std::move(name), [function](Component&, const Json&) { function(); }});
+        type_.operations.push_back({std::move(name), [function](Component&, const Json&) { function(); }});
         return *this;
     }
 
     TypeBuilder& validate(std::function<void(const T&)> check) {
-        type_.validate = [check = std::move(check)](const Component& c) {
-            check(static_cast<const T&>(c));
-        };
+        type_.validate = [check = std::move(check)](const Component& c) { check(static_cast<const T&>(c)); };
         return *this;
     }
 
@@ -121,6 +118,6 @@ bool defineComponent(const char* name) {
 #define CREASE_CAT(a, b) CREASE_CAT_INNER(a, b)
 // Registers a component class under its game name; the class provides
 // `static void describe(crease::TypeBuilder<Class>&)` listing its fields and operations.
-#define CREASE_COMPONENT(Class, Name)                                        \
+#define CREASE_COMPONENT(Class, Name)                                            \
     [[maybe_unused]] static const bool CREASE_CAT(creaseRegistered_, __LINE__) = \
         ::crease::defineComponent<Class>(Name)

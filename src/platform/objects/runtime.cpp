@@ -65,8 +65,7 @@ void Runtime::reportError(const Component& c, const char* step, std::exception_p
     } catch (...) {
     }
     try {
-        Log::error(c.typeName() + " on '" + c.gameObject().path() + "' failed in " + step + ": " +
-                   what);
+        Log::error(c.typeName() + " on '" + c.gameObject().path() + "' failed in " + step + ": " + what);
     } catch (...) {
     }
 }
@@ -218,8 +217,7 @@ void Runtime::teardownComponent(Component& c) {
 void Runtime::teardown(GameObject& object) {
     object.pendingDestroy_ = true;
     object.refreshComponentsLive();
-    for (std::size_t i = 0; i < object.components().size(); ++i)
-        teardownComponent(*object.components()[i]);
+    for (std::size_t i = 0; i < object.components().size(); ++i) teardownComponent(*object.components()[i]);
     for (std::size_t i = 0; i < object.children().size(); ++i) teardown(*object.children()[i]);
 }
 
@@ -263,8 +261,10 @@ void Runtime::destroyPending() {
 // ---- frame ----
 
 void Runtime::HookPass::add(Component* c, HookTable::Run run) {
-    if (!runs.empty() && runs.back().run == run) ++runs.back().count;
-    else runs.push_back(HookRun{order.size(), 1, run});
+    if (!runs.empty() && runs.back().run == run)
+        ++runs.back().count;
+    else
+        runs.push_back(HookRun{order.size(), 1, run});
     order.push_back(c);
 }
 

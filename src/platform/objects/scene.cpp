@@ -32,8 +32,7 @@ GameObject& Scene::adoptRoot(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::releaseRoot(GameObject& object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(),
-                           [&](const auto& p) { return p.get() == &object; });
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &object; });
     if (it == roots_.end()) return nullptr;
     object.notifyStructureChanged();
     auto owned = std::move(*it);

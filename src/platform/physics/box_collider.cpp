@@ -30,8 +30,8 @@ void BoxCollider::setSize(Vec2 size) {
 
 void BoxCollider::buildShapes(ShapeSink& sink) const {
     Vec2 h = size_ * 0.5f, o = offset();
-    const Vec2 corners[4] = {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y},
-                             {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};
+    const Vec2 corners[4] = {
+        {o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};
     sink.convex(corners);
 }
 

@@ -20,21 +20,26 @@ Collider::~Collider() {
 }
 
 void Collider::validateCommon(const Collider& c) {
-    if (!(c.friction_ >= 0) || !std::isfinite(c.friction_)) throw std::invalid_argument("friction must not be negative");
+    if (!(c.friction_ >= 0) || !std::isfinite(c.friction_))
+        throw std::invalid_argument("friction must not be negative");
     if (!(c.bounciness_ >= 0) || !std::isfinite(c.bounciness_))
         throw std::invalid_argument("bounciness must not be negative");
-    if (!(c.density_ >= 0) || !std::isfinite(c.density_)) throw std::invalid_argument("density must not be negative");
+    if (!(c.density_ >= 0) || !std::isfinite(c.density_))
+        throw std::invalid_argument("density must not be negative");
     checkExtent(c.offset_, "offset");
 }
 
 void Collider::checkExtent(Vec2 v, const std::string& what) {
     const float m = ContentLimits::kMaxWorldExtent;
     if (!(std::fabs(v.x) <= m && std::fabs(v.y) <= m))
-        throw std::invalid_argument(what + " must be finite and within " + std::to_string(static_cast<int>(m)) +
-                                    " world units, got [" + std::to_string(v.x) + ", " + std::to_string(v.y) + "]");
+        throw std::invalid_argument(what + " must be finite and within " +
+                                    std::to_string(static_cast<int>(m)) + " world units, got [" +
+                                    std::to_string(v.x) + ", " + std::to_string(v.y) + "]");
 }
 
-void Collider::awake() { runtime().requireService<PhysicsWorld>("physics is not installed in this runtime").addCollider(*this); }
+void Collider::awake() {
+    runtime().requireService<PhysicsWorld>("physics is not installed in this runtime").addCollider(*this);
+}
 
 void Collider::onDestroy() {
     if (world_ != nullptr) world_->removeCollider(*this, true);
@@ -53,7 +58,8 @@ void Collider::setOffset(Vec2 offset) {
 }
 
 void Collider::setLayer(int layer) {
-    if (layer < 0 || layer > 31) throw std::invalid_argument("layer must be within 0..31, got " + std::to_string(layer));
+    if (layer < 0 || layer > 31)
+        throw std::invalid_argument("layer must be within 0..31, got " + std::to_string(layer));
     layer_.index = layer;
     shapeChanged();
 }
@@ -64,13 +70,15 @@ void Collider::setCollidesWith(LayerMask mask) {
 }
 
 void Collider::setFriction(float friction) {
-    if (!(friction >= 0) || !std::isfinite(friction)) throw std::invalid_argument("friction must not be negative");
+    if (!(friction >= 0) || !std::isfinite(friction))
+        throw std::invalid_argument("friction must not be negative");
     friction_ = friction;
     shapeChanged();
 }
 
 void Collider::setBounciness(float bounciness) {
-    if (!(bounciness >= 0) || !std::isfinite(bounciness)) throw std::invalid_argument("bounciness must not be negative");
+    if (!(bounciness >= 0) || !std::isfinite(bounciness))
+        throw std::invalid_argument("bounciness must not be negative");
     bounciness_ = bounciness;
     shapeChanged();
 }

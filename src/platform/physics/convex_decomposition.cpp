@@ -68,7 +68,8 @@ void ConvexDecomposition::run(std::span<const Vec2> outline, std::size_t maxVert
         // A self-intersecting outline can run out of ears; keep what was cut so far.
         if (!clipped) break;
     }
-    if (remaining_.size() == 3 && cross(ring_[remaining_[0]], ring_[remaining_[1]], ring_[remaining_[2]]) > kEps)
+    if (remaining_.size() == 3 &&
+        cross(ring_[remaining_[0]], ring_[remaining_[1]], ring_[remaining_[2]]) > kEps)
         addPoly({remaining_[0], remaining_[1], remaining_[2]});
 
     for (bool again = true; again;) {
@@ -98,7 +99,8 @@ bool ConvexDecomposition::tryMerge(std::size_t a, std::size_t b, std::size_t max
             for (std::size_t k = 2; k < pb.size(); ++k) merged_.push_back(pb[(j + k) % pb.size()]);
             const std::size_t m = merged_.size();
             for (std::size_t k = 0; k < m; ++k)
-                if (cross(ring_[merged_[k]], ring_[merged_[(k + 1) % m]], ring_[merged_[(k + 2) % m]]) <= kEps)
+                if (cross(ring_[merged_[k]], ring_[merged_[(k + 1) % m]], ring_[merged_[(k + 2) % m]]) <=
+                    kEps)
                     return false;
             polys_[a].assign(merged_.begin(), merged_.end());
             std::swap(polys_[b], polys_[polyCount_ - 1]);

@@ -32,7 +32,8 @@ Layer FieldCodec<Layer>::read(const Json& j, const LoadContext& ctx) {
         if (!index) ctx.fail("unknown layer \"" + j.get<std::string>() + "\"");
         return {*index};
     }
-    if (!j.is_number_integer()) ctx.fail(std::string("expected a layer number or name, got ") + jsonTypeName(j));
+    if (!j.is_number_integer())
+        ctx.fail(std::string("expected a layer number or name, got ") + jsonTypeName(j));
     auto v = j.get<std::int64_t>();
     if (v < 0 || v > 31) ctx.fail("layer " + j.dump() + " is outside 0..31");
     return {static_cast<int>(v)};

@@ -31,7 +31,8 @@ PhysicsSettings readPhysicsSettings(const std::filesystem::path& assetsDir) {
     if (j.contains("gravity")) {
         ctx.field = "gravity";
         s.gravity = FieldCodec<Vec2>::read(j["gravity"], ctx);
-        if (std::fabs(s.gravity.x) > ContentLimits::kMaxWorldExtent || std::fabs(s.gravity.y) > ContentLimits::kMaxWorldExtent)
+        if (std::fabs(s.gravity.x) > ContentLimits::kMaxWorldExtent ||
+            std::fabs(s.gravity.y) > ContentLimits::kMaxWorldExtent)
             ctx.fail("gravity beyond " + std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)));
     }
     if (j.contains("queriesHitTriggers")) {
@@ -56,7 +57,8 @@ PhysicsWorld& installPhysics(Runtime& runtime) {
     if (runtime.service<PhysicsWorld>() != nullptr) throw std::logic_error("physics is already installed");
     PhysicsSettings settings = readPhysicsSettings(runtime.assetsDir());
     LayerNames::set(settings.layers);
-    return static_cast<PhysicsWorld&>(runtime.addService(std::make_unique<PhysicsWorld>(std::move(settings))));
+    return static_cast<PhysicsWorld&>(
+        runtime.addService(std::make_unique<PhysicsWorld>(std::move(settings))));
 }
 
 // ---- the world ----
@@ -234,7 +236,8 @@ Rigidbody2D* PhysicsWorld::attachedBody(Collider& c) {
 std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
                                                 LayerMask mask) {
     if (!(radius > 0) || !std::isfinite(radius)) throw std::invalid_argument("cast radius must be positive");
-    if (!(distance >= 0) || !std::isfinite(distance)) throw std::invalid_argument("cast distance must not be negative");
+    if (!(distance >= 0) || !std::isfinite(distance))
+        throw std::invalid_argument("cast distance must not be negative");
     syncTransforms();
     Impl& w = *impl_;
     Vec2 dir = direction.normalized();

@@ -74,9 +74,12 @@ inline float area(std::span<const b2Vec2> p) {
 
 inline b2BodyType toB2(BodyType t) {
     switch (t) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        case BodyType::Dynamic: break;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }

@@ -56,8 +56,15 @@ void PhysicsWorld::Impl::mark(std::uint32_t i) {
 }
 
 auto PhysicsWorld::Impl::eventOf(const Pair& p, Kind kind) const -> Event {
-    Event e{kind, Ref<Collider>(p.a), Ref<Collider>(p.b), p.enabled, p.normal, p.relativeVelocity,
-            kind == Kind::CollisionEnter ? p.pointCount : 0, p.points, p.separations};
+    Event e{kind,
+            Ref<Collider>(p.a),
+            Ref<Collider>(p.b),
+            p.enabled,
+            p.normal,
+            p.relativeVelocity,
+            kind == Kind::CollisionEnter ? p.pointCount : 0,
+            p.points,
+            p.separations};
     return e;
 }
 

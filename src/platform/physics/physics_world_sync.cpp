@@ -3,7 +3,9 @@
 
 namespace crease {
 
-bool PhysicsWorld::Impl::active(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
+bool PhysicsWorld::Impl::active(const Component& c) {
+    return c.enabled() && c.gameObject().activeInHierarchy();
+}
 
 void PhysicsWorld::Impl::syncBody(Rigidbody2D& rb, bool stepping, float dt) {
     b2Body* body = rb.body_;

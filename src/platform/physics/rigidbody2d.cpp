@@ -19,20 +19,25 @@ void checkFinite(float v, const char* what) {
     if (!std::isfinite(v)) throw std::invalid_argument(std::string(what) + " must be finite");
 }
 void checkMass(float m) {
-    if (!(m > 0) || !std::isfinite(m)) throw std::invalid_argument("mass must be positive, got " + std::to_string(m));
+    if (!(m > 0) || !std::isfinite(m))
+        throw std::invalid_argument("mass must be positive, got " + std::to_string(m));
     if (m > 1e6f) throw std::invalid_argument("mass must be at most 1000000, got " + std::to_string(m));
 }
 // Faster than this crosses a stage many times in one physics step.
 void checkSpeed(float v, const char* what) {
     if (!(std::fabs(v) <= ContentLimits::kMaxWorldExtent))
         throw std::invalid_argument(std::string(what) + " must be within " +
-                                    std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) + " units a second");
+                                    std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) +
+                                    " units a second");
 }
 void checkDrag(float d, const char* what) {
-    if (!(d >= 0) || !std::isfinite(d)) throw std::invalid_argument(std::string(what) + " must not be negative");
+    if (!(d >= 0) || !std::isfinite(d))
+        throw std::invalid_argument(std::string(what) + " must not be negative");
 }
 b2BodyType toB2(BodyType t) {
-    return t == BodyType::Kinematic ? b2_kinematicBody : t == BodyType::Static ? b2_staticBody : b2_dynamicBody;
+    return t == BodyType::Kinematic ? b2_kinematicBody
+           : t == BodyType::Static  ? b2_staticBody
+                                    : b2_dynamicBody;
 }
 }  // namespace
 
@@ -71,7 +76,9 @@ Rigidbody2D::~Rigidbody2D() {
     if (world_ != nullptr) world_->removeBody(*this);
 }
 
-void Rigidbody2D::awake() { runtime().requireService<PhysicsWorld>("physics is not installed in this runtime").addBody(*this); }
+void Rigidbody2D::awake() {
+    runtime().requireService<PhysicsWorld>("physics is not installed in this runtime").addBody(*this);
+}
 
 void Rigidbody2D::onDestroy() {
     if (world_ != nullptr) world_->removeBody(*this);

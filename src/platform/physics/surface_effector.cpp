@@ -13,7 +13,8 @@ namespace {
 void checkSpeed(float speed) {
     if (!(std::fabs(speed) <= ContentLimits::kMaxWorldExtent))
         throw std::invalid_argument("speed must be finite and within " +
-                                    std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) + " units a second");
+                                    std::to_string(static_cast<int>(ContentLimits::kMaxWorldExtent)) +
+                                    " units a second");
 }
 }  // namespace
 

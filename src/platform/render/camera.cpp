@@ -31,7 +31,8 @@ void Camera::onDestroy() { LiveList<Camera>::remove(this); }
 
 Camera* Camera::main() {
     for (Camera* c : LiveList<Camera>::items())
-        if (c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera") && !c->pendingDestroy()) return c;
+        if (c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera") && !c->pendingDestroy())
+            return c;
     return nullptr;
 }
 
@@ -41,7 +42,8 @@ Camera& Camera::requireMain() {
 }
 
 float Camera::aspect() const {
-    if (targetTexture) return static_cast<float>(targetTexture->width()) / static_cast<float>(targetTexture->height());
+    if (targetTexture)
+        return static_cast<float>(targetTexture->width()) / static_cast<float>(targetTexture->height());
     const Screen& s = Runtime::current().screen();
     return static_cast<float>(s.width) / static_cast<float>(s.height);
 }
@@ -63,7 +65,8 @@ Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     float h = targetTexture ? static_cast<float>(targetTexture->height()) : static_cast<float>(s.height);
     Vec3 p = transform().position();
     float size = orthographicSize;
-    return {p.x + (screen.x / w - 0.5f) * 2 * size * w / h, p.y + (screen.y / h - 0.5f) * 2 * size, p.z + screen.z};
+    return {p.x + (screen.x / w - 0.5f) * 2 * size * w / h, p.y + (screen.y / h - 0.5f) * 2 * size,
+            p.z + screen.z};
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {

@@ -27,13 +27,15 @@ void LineRenderer::setPositionCount(int count) {
 
 Vec3 LineRenderer::getPosition(int index) const {
     if (index < 0 || index >= positionCount())
-        throw IndexOutOfRange("point " + std::to_string(index) + " of a line with " + std::to_string(positionCount()));
+        throw IndexOutOfRange("point " + std::to_string(index) + " of a line with " +
+                              std::to_string(positionCount()));
     return positions_[static_cast<std::size_t>(index)];
 }
 
 void LineRenderer::setPosition(int index, Vec3 position) {
     if (index < 0 || index >= positionCount())
-        throw IndexOutOfRange("point " + std::to_string(index) + " of a line with " + std::to_string(positionCount()));
+        throw IndexOutOfRange("point " + std::to_string(index) + " of a line with " +
+                              std::to_string(positionCount()));
     positions_[static_cast<std::size_t>(index)] = position;
 }
 

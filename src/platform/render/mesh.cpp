@@ -20,7 +20,8 @@ std::shared_ptr<Mesh> parse(const Json& j, const LoadContext& ctx) {
     if (j.contains("colors")) m->colors = FieldCodec<std::vector<Color>>::read(j["colors"], ctx);
     if (m->triangles.size() % 3 != 0) ctx.fail("triangles must come in threes");
     for (int i : m->triangles)
-        if (i < 0 || static_cast<std::size_t>(i) >= m->vertices.size()) ctx.fail("triangle index outside the vertices");
+        if (i < 0 || static_cast<std::size_t>(i) >= m->vertices.size())
+            ctx.fail("triangle index outside the vertices");
     if (!m->colors.empty() && m->colors.size() != m->vertices.size()) ctx.fail("one colour per vertex");
     return m;
 }

@@ -42,12 +42,13 @@ void MeshRenderer::draw(RenderDevice& device, const View& view) {
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
         const Color vc = mesh.colors.empty() ? Color{} : mesh.colors[i];
         const Vec2 p = view.toPixels(m.apply(mesh.vertices[i]));
-        vertices_.push_back(SDL_Vertex{{p.x, p.y},
-                                       toSdl({vc.r * color_.r, vc.g * color_.g, vc.b * color_.b, vc.a * color_.a}),
-                                       {0.5f, 0.5f}});
+        vertices_.push_back(
+            SDL_Vertex{{p.x, p.y},
+                       toSdl({vc.r * color_.r, vc.g * color_.g, vc.b * color_.b, vc.a * color_.a}),
+                       {0.5f, 0.5f}});
     }
-    device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()), mesh.triangles.data(),
-                     static_cast<int>(mesh.triangles.size()));
+    device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()),
+                     mesh.triangles.data(), static_cast<int>(mesh.triangles.size()));
 }
 
 }  // namespace crease

@@ -32,7 +32,8 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
         .operation("Play", &ParticleSystem::Play)
         .operation("Stop", &ParticleSystem::Stop)
         .validate([](const ParticleSystem& p) {
-            if (p.maxParticles < 0 || p.maxParticles > 100000) throw std::invalid_argument("maxParticles must be 0 to 100000");
+            if (p.maxParticles < 0 || p.maxParticles > 100000)
+                throw std::invalid_argument("maxParticles must be 0 to 100000");
             if (!(p.startLifetime > 0)) throw std::invalid_argument("startLifetime must be above 0");
         });
 }
@@ -44,7 +45,8 @@ void ParticleSystem::awake() {
 }
 
 void ParticleSystem::Play() {
-    if (pool_.size() != static_cast<std::size_t>(maxParticles)) pool_.resize(static_cast<std::size_t>(maxParticles));
+    if (pool_.size() != static_cast<std::size_t>(maxParticles))
+        pool_.resize(static_cast<std::size_t>(maxParticles));
     playing_ = true;
     time_ = 0;
     pending_ = 0;
@@ -98,16 +100,21 @@ void ParticleSystem::update() {
 
 void ParticleSystem::draw(RenderDevice& device, const View& view) {
     if (alive_ == 0) return;
-    SDL_Texture* tex = sprite ? device.sprite(*sprite, Vec2{startSize, startSize} * view.pixelsPerUnit() * view.rasterScale)
-                              : device.softDot();
+    SDL_Texture* tex =
+        sprite ? device.sprite(*sprite, Vec2{startSize, startSize} * view.pixelsPerUnit() * view.rasterScale)
+               : device.softDot();
     const float half = startSize * view.pixelsPerUnit() / 2;
     for (int i = 0; i < alive_; ++i) {
         const Particle& p = pool_[static_cast<std::size_t>(i)];
         const float k = std::clamp(p.age / p.life, 0.0f, 1.0f);
-        const Color c{startColor.r + (endColor.r - startColor.r) * k, startColor.g + (endColor.g - startColor.g) * k,
-                      startColor.b + (endColor.b - startColor.b) * k, startColor.a + (endColor.a - startColor.a) * k};
+        const Color c{
+            startColor.r + (endColor.r - startColor.r) * k, startColor.g + (endColor.g - startColor.g) * k,
+            startColor.b + (endColor.b - startColor.b) * k, startColor.a + (endColor.a - startColor.a) * k};
         const Vec2 q = view.toPixels(p.position);
-        const Vec2 corners[4] = {{q.x - half, q.y - half}, {q.x + half, q.y - half}, {q.x + half, q.y + half}, {q.x - half, q.y + half}};
+        const Vec2 corners[4] = {{q.x - half, q.y - half},
+                                 {q.x + half, q.y - half},
+                                 {q.x + half, q.y + half},
+                                 {q.x - half, q.y + half}};
         device.quad(tex, corners, {0, 0}, {1, 1}, toSdl(c));
     }
 }

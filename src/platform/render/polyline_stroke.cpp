@@ -13,7 +13,8 @@ void PolylineStroke::submit(RenderDevice& device) {
                      static_cast<int>(indices_.size()));
 }
 
-void PolylineStroke::stroke(RenderDevice& device, std::span<const Vec2> p, float width, SDL_Color color, bool closed) {
+void PolylineStroke::stroke(RenderDevice& device, std::span<const Vec2> p, float width, SDL_Color color,
+                            bool closed) {
     buildStroke(p, width, color, closed);
     submit(device);
 }
@@ -96,13 +97,15 @@ void PolylineStroke::buildFill(std::span<const Vec2> p, SDL_Color color) {
         for (std::size_t step = 0; step < m; ++step) {
             const std::size_t i = (from + step) % m;
             const int ia = remaining_[(i + m - 1) % m], ib = remaining_[i], ic = remaining_[(i + 1) % m];
-            const Vec2 a = p[static_cast<std::size_t>(ia)], b = p[static_cast<std::size_t>(ib)], c = p[static_cast<std::size_t>(ic)];
+            const Vec2 a = p[static_cast<std::size_t>(ia)], b = p[static_cast<std::size_t>(ib)],
+                       c = p[static_cast<std::size_t>(ic)];
             if (cross(a, b, c) * orient <= 0) continue;
             bool inside = false;
             for (int j : remaining_) {
                 if (j == ia || j == ib || j == ic) continue;
                 const Vec2 q = p[static_cast<std::size_t>(j)];
-                if (cross(a, b, q) * orient >= 0 && cross(b, c, q) * orient >= 0 && cross(c, a, q) * orient >= 0) {
+                if (cross(a, b, q) * orient >= 0 && cross(b, c, q) * orient >= 0 &&
+                    cross(c, a, q) * orient >= 0) {
                     inside = true;
                     break;
                 }
@@ -116,7 +119,8 @@ void PolylineStroke::buildFill(std::span<const Vec2> p, SDL_Color color) {
         }
         if (!clipped) break;  // not a simple polygon: draw what was found
     }
-    if (remaining_.size() == 3) indices_.insert(indices_.end(), {remaining_[0], remaining_[1], remaining_[2]});
+    if (remaining_.size() == 3)
+        indices_.insert(indices_.end(), {remaining_[0], remaining_[1], remaining_[2]});
 }
 
 }  // namespace crease

@@ -16,7 +16,8 @@ class RenderDevice;
 class PolylineStroke {
 public:
     // A line of the given width through the points, with mitred joins (bevelled when sharp).
-    void stroke(RenderDevice& device, std::span<const Vec2> points, float width, SDL_Color color, bool closed);
+    void stroke(RenderDevice& device, std::span<const Vec2> points, float width, SDL_Color color,
+                bool closed);
     // The inside of a simple polygon (convex or not), by ear clipping.
     void fill(RenderDevice& device, std::span<const Vec2> points, SDL_Color color);
     // The same triangles without drawing them, read through vertices() and indices().

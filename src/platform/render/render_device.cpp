@@ -36,7 +36,8 @@ SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels) {
     int w = static_cast<int>(sprite.pixelSize().x), h = static_cast<int>(sprite.pixelSize().y);
     if (sprite.isSvg()) {
         // Quarter-octave steps, from an eighth to 4096 pixels.
-        float scale = std::max(std::abs(pixels.x) / sprite.pixelSize().x, std::abs(pixels.y) / sprite.pixelSize().y);
+        float scale =
+            std::max(std::abs(pixels.x) / sprite.pixelSize().x, std::abs(pixels.y) / sprite.pixelSize().y);
         scale = std::clamp(scale, 0.125f, 4096.0f / std::max(sprite.pixelSize().x, sprite.pixelSize().y));
         float stepped = std::exp2(std::ceil(std::log2(scale) * 4 - 1e-4f) / 4);
         w = std::max(1, static_cast<int>(std::ceil(sprite.pixelSize().x * stepped)));
@@ -67,7 +68,8 @@ SDL_Texture* RenderDevice::target(const Texture& texture) {
     if (auto it = targets_.find(&texture); it != targets_.end()) return it->second;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                        texture.width(), texture.height());
-    if (t == nullptr) throw std::runtime_error("no render target '" + texture.name() + "': " + SDL_GetError());
+    if (t == nullptr)
+        throw std::runtime_error("no render target '" + texture.name() + "': " + SDL_GetError());
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     targets_.emplace(&texture, t);
@@ -78,9 +80,10 @@ void RenderDevice::keepColour(const Texture& texture) {
     SDL_Texture* picture = target(texture);
     SDL_Texture*& colour = colours_[&texture];
     if (colour == nullptr) {
-        colour = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, texture.width(),
-                                   texture.height());
-        if (colour == nullptr) throw std::runtime_error("no colour target '" + texture.name() + "': " + SDL_GetError());
+        colour = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                   texture.width(), texture.height());
+        if (colour == nullptr)
+            throw std::runtime_error("no colour target '" + texture.name() + "': " + SDL_GetError());
         SDL_SetTextureBlendMode(colour, SDL_BLENDMODE_ADD);
         SDL_SetTextureScaleMode(colour, SDL_ScaleModeLinear);
     }
@@ -97,8 +100,8 @@ void RenderDevice::keepColour(const Texture& texture) {
     SDL_SetRenderTarget(renderer_, was);
 }
 
-void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Vertex* vertices, int count, const int* indices,
-                                     int indexCount, SDL_Color color) {
+void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Vertex* vertices, int count,
+                                     const int* indices, int indexCount, SDL_Color color) {
     auto it = colours_.find(&texture);
     if (it == colours_.end()) return;  // nothing kept yet
     passVertices_.assign(vertices, vertices + count);
@@ -115,7 +118,8 @@ SDL_Texture* RenderDevice::fontAtlas(Font& font) {
     if (a.texture == nullptr) {
         a.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                       font.atlas()->w, font.atlas()->h);
-        if (a.texture == nullptr) throw std::runtime_error(std::string("no glyph texture: ") + SDL_GetError());
+        if (a.texture == nullptr)
+            throw std::runtime_error(std::string("no glyph texture: ") + SDL_GetError());
         SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
         a.version = font.version() + 1;
     }
@@ -144,9 +148,11 @@ SDL_Texture* RenderDevice::softDot() {
         std::vector<Uint32> px(std::size_t{n} * n);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                      dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
                 float a = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 2.5f, 0.0f, 1.0f);
-                px[static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)] = (static_cast<Uint32>(a * 255) << 24) | 0xFFFFFFu;
+                px[static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)] =
+                    (static_cast<Uint32>(a * 255) << 24) | 0xFFFFFFu;
             }
         dot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, n, n);
         SDL_UpdateTexture(dot_, nullptr, px.data(), n * 4);
@@ -163,7 +169,8 @@ void RenderDevice::begin(SDL_Texture* target, Color clear) {
     SDL_RenderClear(renderer_);
 }
 
-void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color tint) {
+void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
+                        Color tint) {
     flush();
     SDL_Color c = toSdl(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);

@@ -66,7 +66,8 @@ public:
     void copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color tint);
     // Corners clockwise from top left, in render units; uv in 0..1.
     void quad(SDL_Texture* texture, const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, SDL_Color color);
-    void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+    void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                   int indexCount);
     void flush();
 
     std::size_t cachedPictures() const { return art_.size(); }
@@ -79,7 +80,8 @@ private:
     };
     struct ArtHash {
         std::size_t operator()(const ArtKey& k) const {
-            return std::hash<std::uint64_t>()(k.sprite) ^ (std::size_t(k.w) * 73856093u) ^ (std::size_t(k.h) * 19349663u);
+            return std::hash<std::uint64_t>()(k.sprite) ^ (std::size_t(k.w) * 73856093u) ^
+                   (std::size_t(k.h) * 19349663u);
         }
     };
     struct Atlas {

@@ -55,7 +55,8 @@ void gather(std::vector<T*>& out) {
 
 }  // namespace
 
-std::unique_ptr<RenderService> RenderService::desktop(SDL_Window* window, SDL_Renderer* renderer, int width, int height) {
+std::unique_ptr<RenderService> RenderService::desktop(SDL_Window* window, SDL_Renderer* renderer, int width,
+                                                      int height) {
     std::unique_ptr<RenderService> r(new RenderService());
     r->window_ = window;
     r->renderer_ = renderer;
@@ -69,9 +70,11 @@ std::unique_ptr<RenderService> RenderService::desktop(SDL_Window* window, SDL_Re
 std::unique_ptr<RenderService> RenderService::headless(int width, int height) {
     std::unique_ptr<RenderService> r(new RenderService());
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (r->surface_ == nullptr) throw std::runtime_error(std::string("no picture surface: ") + SDL_GetError());
+    if (r->surface_ == nullptr)
+        throw std::runtime_error(std::string("no picture surface: ") + SDL_GetError());
     r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
-    if (r->renderer_ == nullptr) throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
+    if (r->renderer_ == nullptr)
+        throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
     r->width_ = width;
     r->height_ = height;
     r->device_ = std::make_unique<RenderDevice>(r->renderer_);
@@ -93,8 +96,10 @@ void RenderService::render(Runtime& runtime) {
     // A window's screenshot frame is drawn into a picture of the stage's size first, so that
     // it is read without the window's scaling and bars, then shown.
     if (shot && window_) {
-        screenTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        if (screenTarget_ == nullptr) Log::error(std::string("screenshot picture not made: ") + SDL_GetError());
+        screenTarget_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (screenTarget_ == nullptr)
+            Log::error(std::string("screenshot picture not made: ") + SDL_GetError());
     }
     if (drawEveryFrame_ || shot) drawFrame();
     if (shot) {
@@ -124,7 +129,8 @@ void RenderService::updateRasterScale() {
     if (window_ == nullptr) return;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const float sx = static_cast<float>(ow) / static_cast<float>(width_), sy = static_cast<float>(oh) / static_cast<float>(height_);
+    const float sx = static_cast<float>(ow) / static_cast<float>(width_),
+                sy = static_cast<float>(oh) / static_cast<float>(height_);
     device_->setRasterScale(std::max(0.25f, std::min(sx, sy)));
 }
 
@@ -136,7 +142,8 @@ void RenderService::drawFrame() {
 
     for (Camera* cam : cameras_)
         if (cam->targetTexture)
-            drawCamera(*cam, device_->target(*cam->targetTexture), static_cast<float>(cam->targetTexture->width()),
+            drawCamera(*cam, device_->target(*cam->targetTexture),
+                       static_cast<float>(cam->targetTexture->width()),
                        static_cast<float>(cam->targetTexture->height()), 1);
     device_->flush();
     SDL_SetRenderTarget(renderer_, screenTarget_);
@@ -151,7 +158,8 @@ void RenderService::drawFrame() {
     if (!cleared) fillScreen(kPaper);
     for (Camera* cam : cameras_)
         if (!cam->targetTexture)
-            drawCamera(*cam, nullptr, static_cast<float>(width_), static_cast<float>(height_), device_->rasterScale());
+            drawCamera(*cam, nullptr, static_cast<float>(width_), static_cast<float>(height_),
+                       device_->rasterScale());
     drawOverlays(static_cast<float>(width_), static_cast<float>(height_));
     device_->flush();
     drawnThisFrame_ = true;
@@ -159,10 +167,12 @@ void RenderService::drawFrame() {
 
 void RenderService::renderCamera(Camera& camera) {
     if (camera.targetTexture) {
-        drawCamera(camera, device_->target(*camera.targetTexture), static_cast<float>(camera.targetTexture->width()),
+        drawCamera(camera, device_->target(*camera.targetTexture),
+                   static_cast<float>(camera.targetTexture->width()),
                    static_cast<float>(camera.targetTexture->height()), 1);
     } else {
-        drawCamera(camera, nullptr, static_cast<float>(width_), static_cast<float>(height_), device_->rasterScale());
+        drawCamera(camera, nullptr, static_cast<float>(width_), static_cast<float>(height_),
+                   device_->rasterScale());
     }
     device_->flush();
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -170,8 +180,8 @@ void RenderService::renderCamera(Camera& camera) {
 
 void RenderService::renderCamera(Camera& camera, const Texture& target, const PicturePart& part) {
     if (!target.isRenderTarget()) throw std::invalid_argument("'" + target.name() + "' is no render target");
-    drawCamera(camera, device_->target(target), static_cast<float>(target.width()), static_cast<float>(target.height()),
-               1, &part);
+    drawCamera(camera, device_->target(target), static_cast<float>(target.width()),
+               static_cast<float>(target.height()), 1, &part);
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
@@ -182,8 +192,10 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
     if (part) {
         device_->begin(target, part->background);
     } else if (camera.clearBackground) {
-        if (target) device_->begin(target, camera.backgroundColor);
-        else fillScreen(camera.backgroundColor);
+        if (target)
+            device_->begin(target, camera.backgroundColor);
+        else
+            fillScreen(camera.backgroundColor);
     }
     const View view = camera.view(w, h, rasterScale);
 
@@ -233,8 +245,8 @@ void RenderService::drawOverlays(float w, float h) {
     insertionSort(canvases_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : canvases_) {
         // A camera canvas without its camera draws as an overlay.
-        const bool overlay = canvas->renderMode == CanvasMode::ScreenSpaceOverlay || !canvas->worldCamera.alive() ||
-                             !drawable(canvas->worldCamera.get());
+        const bool overlay = canvas->renderMode == CanvasMode::ScreenSpaceOverlay ||
+                             !canvas->worldCamera.alive() || !drawable(canvas->worldCamera.get());
         if (overlay) canvas->draw(*device_, w, h);
     }
 }
@@ -249,13 +261,15 @@ SDL_Surface* RenderService::readScreen() {
     device_->flush();
     SDL_SetRenderTarget(renderer_, screenTarget_);
     SDL_RenderFlush(renderer_);
-    if (window_ && screenTarget_ == nullptr) throw std::runtime_error("the window's picture is only kept on screenshot frames");
+    if (window_ && screenTarget_ == nullptr)
+        throw std::runtime_error("the window's picture is only kept on screenshot frames");
     const int w = width_, h = height_;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (shot == nullptr) throw std::runtime_error(SDL_GetError());
     if (surface_) {
         SDL_BlitSurface(surface_, nullptr, shot, nullptr);
-    } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+    } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                    shot->pitch) != 0) {
         SDL_FreeSurface(shot);
         throw std::runtime_error(SDL_GetError());
     }
@@ -277,8 +291,9 @@ Color RenderService::pixel(int x, int y) {
                      static_cast<float>(v & 255) / 255, static_cast<float>((v >> 24) & 255) / 255};
     };
     auto at = [x, y](const SDL_Surface* s) {
-        return static_cast<const Uint32*>(s->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch / 4) +
-                                                     static_cast<std::size_t>(x)];
+        return static_cast<const Uint32*>(
+            s->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch / 4) +
+                       static_cast<std::size_t>(x)];
     };
     if (surface_) {
         device_->flush();

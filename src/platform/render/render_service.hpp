@@ -28,7 +28,8 @@ struct PicturePart;
 class RenderService : public EngineService {
 public:
     // On a window's renderer; `logical` is the stage size in render units (letterboxed).
-    static std::unique_ptr<RenderService> desktop(SDL_Window* window, SDL_Renderer* renderer, int width, int height);
+    static std::unique_ptr<RenderService> desktop(SDL_Window* window, SDL_Renderer* renderer, int width,
+                                                  int height);
     // On a software surface of the given size.
     static std::unique_ptr<RenderService> headless(int width = 1280, int height = 720);
     ~RenderService() override;
@@ -68,7 +69,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // headless picture
+    SDL_Surface* surface_ = nullptr;       // headless picture
     SDL_Texture* screenTarget_ = nullptr;  // a window's picture on a screenshot frame
     std::unique_ptr<RenderDevice> device_;
     int width_ = 1280, height_ = 720;

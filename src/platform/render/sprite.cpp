@@ -17,7 +17,8 @@
 namespace crease {
 
 std::filesystem::path assetPath(const std::string& relative) {
-    return contentFilePath(Runtime::exists() ? Runtime::current().assetsDir() : std::filesystem::path("."), relative);
+    return contentFilePath(Runtime::exists() ? Runtime::current().assetsDir() : std::filesystem::path("."),
+                           relative);
 }
 
 namespace {
@@ -27,7 +28,8 @@ std::uint64_t gNextSpriteId = 1;
 // The value of `name="..."` inside the tag, or nothing.
 std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
     for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-        const bool wordStart = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
+        const bool wordStart = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' ||
+                                          tag[at - 1] == '\r');
         std::size_t p = at + name.size();
         while (p < tag.size() && tag[p] == ' ') ++p;
         if (!wordStart || p >= tag.size() || tag[p] != '=') continue;
@@ -90,8 +92,7 @@ SpritePtr Sprite::load(const std::filesystem::path& file, float pixelsPerUnit, V
     std::optional<Vec2> size = svg ? svgDeclaredSize(path) : std::nullopt;
     if (!size) {
         SDL_Surface* surface = IMG_Load(path.c_str());
-        if (surface == nullptr)
-            throw std::runtime_error("cannot read art '" + path + "': " + IMG_GetError());
+        if (surface == nullptr) throw std::runtime_error("cannot read art '" + path + "': " + IMG_GetError());
         size = Vec2{static_cast<float>(surface->w), static_cast<float>(surface->h)};
         SDL_FreeSurface(surface);
     }

@@ -16,8 +16,8 @@ namespace crease {
 class Sprite {
 public:
     // Loaded sprites are shared: the same file and settings give the same sprite.
-    static std::shared_ptr<const Sprite> load(const std::filesystem::path& file,
-                                              float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f});
+    static std::shared_ptr<const Sprite> load(const std::filesystem::path& file, float pixelsPerUnit = 100,
+                                              Vec2 pivot = {0.5f, 0.5f});
 
     // Unique for the process: what caches the drawn picture keys it by, since a dropped
     // sprite's address may be reused.

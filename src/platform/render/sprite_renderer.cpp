@@ -50,7 +50,8 @@ void SpriteRenderer::draw(RenderDevice& device, const View& view) {
         flip = SDL_FLIP_NONE;
         angle += 180;
     }
-    device.copy(tex, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, angle, static_cast<SDL_RendererFlip>(flip), color);
+    device.copy(tex, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, angle, static_cast<SDL_RendererFlip>(flip),
+                color);
 }
 
 }  // namespace crease

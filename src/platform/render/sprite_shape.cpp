@@ -17,12 +17,18 @@ std::shared_ptr<SpriteShape> parse(const Json& j, const LoadContext& ctx) {
     for (const auto& [key, value] : j.items()) {
         LoadContext item = ctx;
         item.field = ctx.field + "." + key;
-        if (key == "fillColor") s->fillColor = FieldCodec<Color>::read(value, item);
-        else if (key == "outlineColor") s->outlineColor = FieldCodec<Color>::read(value, item);
-        else if (key == "outlineWidth") s->outlineWidth = FieldCodec<float>::read(value, item);
-        else if (key == "smooth") s->smooth = FieldCodec<bool>::read(value, item);
-        else if (key == "name") s->name = FieldCodec<std::string>::read(value, item);
-        else item.fail("unknown sprite shape key");
+        if (key == "fillColor")
+            s->fillColor = FieldCodec<Color>::read(value, item);
+        else if (key == "outlineColor")
+            s->outlineColor = FieldCodec<Color>::read(value, item);
+        else if (key == "outlineWidth")
+            s->outlineWidth = FieldCodec<float>::read(value, item);
+        else if (key == "smooth")
+            s->smooth = FieldCodec<bool>::read(value, item);
+        else if (key == "name")
+            s->name = FieldCodec<std::string>::read(value, item);
+        else
+            item.fail("unknown sprite shape key");
     }
     return s;
 }

@@ -37,7 +37,9 @@ std::span<const Vec2> SpriteShapeController::pixelOutline(const View& view) {
         const Vec2 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
         for (int k = 0; k < 8; ++k) {
             const float t = static_cast<float>(k) / 8, t2 = t * t, t3 = t2 * t;
-            const Vec2 q = (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
+            const Vec2 q = (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
+                            (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+                           0.5f;
             pixels_.push_back(view.toPixels(m.apply(q)));
         }
     }
@@ -47,7 +49,9 @@ std::span<const Vec2> SpriteShapeController::pixelOutline(const View& view) {
 
 float SpriteShapeController::pixelOutlineWidth(const View& view) const {
     const Affine2 m = transform().worldMatrix();
-    return spriteShape ? spriteShape->outlineWidth * std::sqrt(std::abs(m.a * m.d - m.b * m.c)) * view.pixelsPerUnit() : 0;
+    return spriteShape
+               ? spriteShape->outlineWidth * std::sqrt(std::abs(m.a * m.d - m.b * m.c)) * view.pixelsPerUnit()
+               : 0;
 }
 
 void SpriteShapeController::draw(RenderDevice& device, const View& view) {

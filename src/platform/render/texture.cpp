@@ -38,8 +38,8 @@ TexturePtr FieldCodec<TexturePtr>::read(const Json& j, const LoadContext& ctx) {
         if (j.is_object() && j.contains("renderTarget")) {
             std::array<int, 2> size{1280, 720};
             if (j.contains("size")) size = FieldCodec<std::array<int, 2>>::read(j["size"], ctx);
-            return Texture::renderTarget(FieldCodec<std::string>::read(j["renderTarget"], ctx),
-                                         size[0], size[1]);
+            return Texture::renderTarget(FieldCodec<std::string>::read(j["renderTarget"], ctx), size[0],
+                                         size[1]);
         }
         return Texture::image(FieldCodec<SpritePtr>::read(j, ctx));
     });

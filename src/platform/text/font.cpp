@@ -21,12 +21,12 @@ Font& Font::get(const std::string& file, int pixelSize) {
     return *fonts.emplace(key, std::move(font)).first->second;
 }
 
-Font::Font(std::string file, int pixelSize) : file_(std::move(file)), pixelSize_(pixelSize), id_(gNextFontId++) {
+Font::Font(std::string file, int pixelSize)
+    : file_(std::move(file)), pixelSize_(pixelSize), id_(gNextFontId++) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         throw std::runtime_error(std::string("no text rendering: ") + TTF_GetError());
     font_ = TTF_OpenFont(file_.c_str(), pixelSize_);
-    if (font_ == nullptr)
-        throw std::runtime_error("cannot open font '" + file_ + "': " + TTF_GetError());
+    if (font_ == nullptr) throw std::runtime_error("cannot open font '" + file_ + "': " + TTF_GetError());
     ascent_ = TTF_FontAscent(font_);
     lineHeight_ = TTF_FontLineSkip(font_);
     // Room for a few hundred glyphs of this size; small sizes need far less than large ones.

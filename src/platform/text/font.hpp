@@ -18,9 +18,9 @@ namespace crease {
 class Font {
 public:
     struct Glyph {
-        SDL_Rect atlas{};      // where the glyph's picture is in the atlas
-        int offsetX = 0;       // from the pen position to the picture's left edge
-        int offsetTop = 0;     // from the baseline up to the picture's top edge
+        SDL_Rect atlas{};   // where the glyph's picture is in the atlas
+        int offsetX = 0;    // from the pen position to the picture's left edge
+        int offsetTop = 0;  // from the baseline up to the picture's top edge
         int advance = 0;
         bool drawable = false;  // blanks and unknown glyphs have no picture
     };

@@ -49,13 +49,16 @@ bool Label::refresh(Vec2 size) {
     return true;
 }
 
-void Label::drawGlyphs(RenderDevice& device, const UiNode& node, const Color32* vertexColors, Color multiply) {
+void Label::drawGlyphs(RenderDevice& device, const UiNode& node, const Color32* vertexColors,
+                       Color multiply) {
     Font& f = font();
     SDL_Texture* atlas = device.fontAtlas(f);
     const float iw = 1.0f / static_cast<float>(f.atlas()->w), ih = 1.0f / static_cast<float>(f.atlas()->h);
     const Affine2& m = node.toPixels;
     const Vec2 origin = node.min();
-    auto mul = [](std::uint8_t v, float k) { return static_cast<Uint8>(std::clamp(static_cast<float>(v) * k, 0.0f, 255.0f)); };
+    auto mul = [](std::uint8_t v, float k) {
+        return static_cast<Uint8>(std::clamp(static_cast<float>(v) * k, 0.0f, 255.0f));
+    };
     const auto& chars = layout_.characters();
     static constexpr int idx[6] = {0, 1, 2, 0, 2, 3};
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -63,15 +66,18 @@ void Label::drawGlyphs(RenderDevice& device, const UiNode& node, const Color32* 
         if (!ch.visible) continue;
         const Vec2 lo = origin + ch.min, hi = origin + ch.max;
         const Vec2 p[4] = {m.apply({lo.x, hi.y}), m.apply(hi), m.apply({hi.x, lo.y}), m.apply(lo)};
-        const Vec2 uv[4] = {{ch.uvMin.x * iw, ch.uvMin.y * ih}, {ch.uvMax.x * iw, ch.uvMin.y * ih},
-                            {ch.uvMax.x * iw, ch.uvMax.y * ih}, {ch.uvMin.x * iw, ch.uvMax.y * ih}};
+        const Vec2 uv[4] = {{ch.uvMin.x * iw, ch.uvMin.y * ih},
+                            {ch.uvMax.x * iw, ch.uvMin.y * ih},
+                            {ch.uvMax.x * iw, ch.uvMax.y * ih},
+                            {ch.uvMin.x * iw, ch.uvMax.y * ih}};
         SDL_Vertex v[4];
         bool any = false;
         for (int k = 0; k < 4; ++k) {
             const Color32 c = vertexColors ? vertexColors[i * 4 + static_cast<std::size_t>(k)] : ch.color;
-            v[k] = SDL_Vertex{{p[k].x, p[k].y},
-                              {mul(c.r, multiply.r), mul(c.g, multiply.g), mul(c.b, multiply.b), mul(c.a, multiply.a)},
-                              {uv[k].x, uv[k].y}};
+            v[k] = SDL_Vertex{
+                {p[k].x, p[k].y},
+                {mul(c.r, multiply.r), mul(c.g, multiply.g), mul(c.b, multiply.b), mul(c.a, multiply.a)},
+                {uv[k].x, uv[k].y}};
             any = any || v[k].color.a > 0;
         }
         if (any) device.triangles(atlas, v, 4, idx, 6);

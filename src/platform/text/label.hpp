@@ -45,7 +45,8 @@ protected:
             .field("lineSpacing", &T::lineSpacing)
             .field("raycastTarget", &T::raycastTarget)
             .validate([](const T& l) {
-                if (l.fontSize < 1 || l.fontSize > 512) throw std::invalid_argument("fontSize must be 1 to 512");
+                if (l.fontSize < 1 || l.fontSize > 512)
+                    throw std::invalid_argument("fontSize must be 1 to 512");
             });
     }
     // Lays out if the text or the rectangle changed; true when it did.

@@ -8,13 +8,15 @@
 namespace crease {
 
 Color32 Color32::from(Color c) {
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
 TextAnchor FieldCodec<TextAnchor>::read(const Json& j, const LoadContext& ctx) {
-    static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const char* names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                  "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     std::string s = FieldCodec<std::string>::read(j, ctx);
     for (int i = 0; i < 9; ++i)
         if (s == names[i]) return static_cast<TextAnchor>(i);
@@ -52,8 +54,10 @@ bool parseHex(std::u32string_view s, Color32& out) {
         int byte = 0;
         for (std::size_t k = 0; k < 2; ++k) {
             char32_t c = s[i + k];
-            int d = c >= '0' && c <= '9' ? int(c - '0') : c >= 'a' && c <= 'f' ? int(c - 'a' + 10)
-                    : c >= 'A' && c <= 'F' ? int(c - 'A' + 10) : -1;
+            int d = c >= '0' && c <= '9'   ? int(c - '0')
+                    : c >= 'a' && c <= 'f' ? int(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? int(c - 'A' + 10)
+                                           : -1;
             if (d < 0) return false;
             byte = byte * 16 + d;
         }

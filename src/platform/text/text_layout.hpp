@@ -18,8 +18,17 @@ struct Color32 {
     bool operator==(const Color32&) const = default;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 template <>
 struct FieldCodec<TextAnchor> {
@@ -34,8 +43,8 @@ public:
     struct Character {
         char32_t codepoint = 0;
         bool visible = false;
-        Vec2 min, max;        // rectangle-local, origin bottom left, y up
-        Vec2 uvMin, uvMax;    // atlas pixels
+        Vec2 min, max;      // rectangle-local, origin bottom left, y up
+        Vec2 uvMin, uvMax;  // atlas pixels
         Color32 color;
         bool markedColor = false;  // set by markup
     };

@@ -29,7 +29,8 @@ void WorldLabel::draw(RenderDevice& device, const View& view) {
     Label* l = label.tryGet();
     if (l == nullptr || !l->isActiveAndEnabled()) return;
     const float sx = view.width / (2 * view.halfWidth), sy = view.height / (2 * view.halfHeight);
-    const Affine2 toPixels{sx, 0, 0, -sy, view.width / 2 - view.center.x * sx, view.height / 2 + view.center.y * sy};
+    const Affine2 toPixels{
+        sx, 0, 0, -sy, view.width / 2 - view.center.x * sx, view.height / 2 + view.center.y * sy};
     const float k = 1 / pixelsPerUnit;
     UiNode node;
     node.toPixels = toPixels * transform().worldMatrix() * Affine2{k, 0, 0, k, 0, 0};

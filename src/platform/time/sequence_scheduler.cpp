@@ -75,9 +75,15 @@ void SequenceScheduler::file(Sequence::Handle h, HandleTable::Id ownerId) {
             std::push_heap(realTime_.begin(), realTime_.end(), LaterFirst{});
             break;
         case WaitKind::NextFrame:
-        case WaitKind::None: nextFrame_.push_back(e); break;
-        case WaitKind::PhysicsStep: physics_.push_back(e); break;
-        case WaitKind::EndOfFrame: endOfFrame_.push_back(e); break;
+        case WaitKind::None:
+            nextFrame_.push_back(e);
+            break;
+        case WaitKind::PhysicsStep:
+            physics_.push_back(e);
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push_back(e);
+            break;
     }
 }
 
@@ -155,8 +161,10 @@ void SequenceScheduler::drain(std::vector<Entry>& queue) {
         Sequence::Handle h = std::exchange(draining_[i].handle, {});
         const HandleTable::Id ownerId = draining_[i].ownerId;
         if (!h) continue;  // stopped while waiting in this pass
-        if (!HandleTable::alive(ownerId)) h.destroy();
-        else if (step(h, ownerId)) file(h, ownerId);
+        if (!HandleTable::alive(ownerId))
+            h.destroy();
+        else if (step(h, ownerId))
+            file(h, ownerId);
     }
     draining_.clear();
 }

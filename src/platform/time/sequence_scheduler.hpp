@@ -35,9 +35,9 @@ private:
     struct Entry {
         Sequence::Handle handle;
         HandleTable::Id ownerId;
-        double until;          // game or real seconds, for timed waits
-        long frame;            // the frame it began to wait in
-        std::uint64_t filed;   // order of filing: equal deadlines resume in this order
+        double until;         // game or real seconds, for timed waits
+        long frame;           // the frame it began to wait in
+        std::uint64_t filed;  // order of filing: equal deadlines resume in this order
     };
     // A sequence being resumed now; they chain outwards when one starts another.
     struct Running {

@@ -25,15 +25,14 @@ void Button::start() {
 
 void Button::lateUpdate() {
     if (Graphic* g = targetGraphic.tryGet())
-        g->setStateTint(!interactable ? disabledColor
-                        : pressed_    ? pressedColor
+        g->setStateTint(!interactable  ? disabledColor
+                        : pressed_     ? pressedColor
                         : highlighted_ ? highlightedColor
                                        : normalColor);
 }
 
 void Button::click() {
-    for (const PersistentCall& call : onClick)
-        Runtime::invoke(*this, "onClick", [&call] { call.invoke(); });
+    for (const PersistentCall& call : onClick) Runtime::invoke(*this, "onClick", [&call] { call.invoke(); });
 }
 
 }  // namespace crease

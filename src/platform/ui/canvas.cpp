@@ -59,12 +59,13 @@ UiNode Canvas::childNode(const GameObject& child, const UiNode& parent, const Ui
     UiNode node;
     node.pivot = pivot;
     node.size = (a1 - a0) + (rt ? rt->sizeDelta : Vec2{});
-    node.toPixels = parent.toPixels * Affine2::trs(ref + t.localPosition().xy(), t.localRotation(), t.localScale().xy());
+    node.toPixels =
+        parent.toPixels * Affine2::trs(ref + t.localPosition().xy(), t.localRotation(), t.localScale().xy());
     return node;
 }
 
-void Canvas::layoutRow(const GameObject& parent, const HorizontalLayoutGroup& row, const UiNode& node, UiNode* out,
-                       std::size_t count) {
+void Canvas::layoutRow(const GameObject& parent, const HorizontalLayoutGroup& row, const UiNode& node,
+                       UiNode* out, std::size_t count) {
     auto children = parent.children();
     float total = 0;
     int active = 0;
@@ -78,7 +79,8 @@ void Canvas::layoutRow(const GameObject& parent, const HorizontalLayoutGroup& ro
     const Vec2 lo = node.min(), hi = node.max();
     const float left = lo.x + row.padding[0], right = hi.x - row.padding[1];
     const float top = hi.y - row.padding[2], bottom = lo.y + row.padding[3];
-    const int column = static_cast<int>(row.childAlignment) % 3, line = static_cast<int>(row.childAlignment) / 3;
+    const int column = static_cast<int>(row.childAlignment) % 3,
+              line = static_cast<int>(row.childAlignment) / 3;
     float x = column == 0 ? left : column == 1 ? (left + right - total) / 2 : right - total;
     for (std::size_t i = 0; i < count; ++i) {
         const GameObject& child = *children[i];
@@ -86,14 +88,15 @@ void Canvas::layoutRow(const GameObject& parent, const HorizontalLayoutGroup& ro
         const auto* rt = child.getComponent<RectTransform>();
         const Vec2 size = rt ? rt->sizeDelta : Vec2{};
         const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
-        const float y = line == 0 ? top - size.y * (1 - pivot.y)
+        const float y = line == 0   ? top - size.y * (1 - pivot.y)
                         : line == 1 ? (top + bottom) / 2 + size.y * (pivot.y - 0.5f)
                                     : bottom + size.y * pivot.y;
         UiNode& n = out[i];
         n.size = size;
         n.pivot = pivot;
         const Transform& t = child.transform();
-        n.toPixels = node.toPixels * Affine2::trs({x + size.x * pivot.x, y}, t.localRotation(), t.localScale().xy());
+        n.toPixels =
+            node.toPixels * Affine2::trs({x + size.x * pivot.x, y}, t.localRotation(), t.localScale().xy());
         x += size.x + row.spacing;
     }
 }

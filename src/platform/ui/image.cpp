@@ -36,7 +36,8 @@ void Image::describe(TypeBuilder<Image>& t) {
         .field("fillAmount", &Image::fillAmount)
         .field("fillClockwise", &Image::fillClockwise)
         .validate([](const Image& i) {
-            if (i.fillOrigin < 0 || i.fillOrigin > 3) throw std::invalid_argument("fillOrigin must be 0 to 3");
+            if (i.fillOrigin < 0 || i.fillOrigin > 3)
+                throw std::invalid_argument("fillOrigin must be 0 to 3");
         });
 }
 
@@ -86,11 +87,15 @@ void Image::drawUI(RenderDevice& device, const UiNode& node) {
     if (fillMethod != FillMethod::Radial360) {
         Vec2 a = lo, b = hi;
         if (fillMethod == FillMethod::Horizontal) {
-            if (fillOrigin == 0) b.x = lo.x + (hi.x - lo.x) * amount;
-            else a.x = hi.x - (hi.x - lo.x) * amount;
+            if (fillOrigin == 0)
+                b.x = lo.x + (hi.x - lo.x) * amount;
+            else
+                a.x = hi.x - (hi.x - lo.x) * amount;
         } else {
-            if (fillOrigin == 0) b.y = lo.y + (hi.y - lo.y) * amount;
-            else a.y = hi.y - (hi.y - lo.y) * amount;
+            if (fillOrigin == 0)
+                b.y = lo.y + (hi.y - lo.y) * amount;
+            else
+                a.y = hi.y - (hi.y - lo.y) * amount;
         }
         const SDL_Vertex v[4] = {vertex({a.x, b.y}), vertex(b), vertex({b.x, a.y}), vertex(a)};
         static constexpr int idx[6] = {0, 1, 2, 0, 2, 3};

@@ -75,9 +75,7 @@ NoticeBoard& NoticeBoard::make(Scene& kept) {
     return board;
 }
 
-const std::vector<std::string>& NoticeBoard::shown() {
-    return gShown;
-}
+const std::vector<std::string>& NoticeBoard::shown() { return gShown; }
 
 void NoticeBoard::add(std::string text) {
     auto same = std::ranges::find(notices_, text, &Notice::text);
@@ -109,8 +107,7 @@ void NoticeBoard::refresh() {
     area_->sizeDelta = {kMaxWidth - 2 * kMargin, kLineHeight};
     text_->forceMeshUpdate();
     const Vec2 fit = text_->layout().preferredSize();
-    area_->sizeDelta = {std::min(kMaxWidth - 2 * kMargin, fit.x + kSlack),
-                        std::max(kLineHeight, fit.y)};
+    area_->sizeDelta = {std::min(kMaxWidth - 2 * kMargin, fit.x + kSlack), std::max(kLineHeight, fit.y)};
     panel_->sizeDelta = area_->sizeDelta + Vec2{2 * kMargin, 2 * kMargin};
 }
 

@@ -7,7 +7,8 @@
 namespace crease {
 
 PersistentCall FieldCodec<PersistentCall>::read(const Json& j, const LoadContext& ctx) {
-    if (!j.is_object()) ctx.fail(std::string("expected a call {target, type, operation}, got ") + jsonTypeName(j));
+    if (!j.is_object())
+        ctx.fail(std::string("expected a call {target, type, operation}, got ") + jsonTypeName(j));
     for (const auto& [key, value] : j.items())
         if (key != "target" && key != "type" && key != "operation" && key != "argument")
             ctx.fail("unknown key '" + key + "' in a call");

@@ -26,7 +26,8 @@ void RawImage::drawUI(RenderDevice& device, const UiNode& node) {
         tex = device.target(*texture);
     } else if (texture) {
         const float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
-        tex = device.sprite(*texture->art(), {node.size.x * sx * device.rasterScale(), node.size.y * sy * device.rasterScale()});
+        tex = device.sprite(*texture->art(), {node.size.x * sx * device.rasterScale(),
+                                              node.size.y * sy * device.rasterScale()});
     }
     const Vec2 lo = node.min(), hi = node.max();
     const Vec2 q[4] = {m.apply({lo.x, hi.y}), m.apply(hi), m.apply({hi.x, lo.y}), m.apply(lo)};

@@ -23,13 +23,11 @@ struct Direction {
     const char* button;
     Vec2 step;  // render pixels, y down
 };
-constexpr Direction kDirections[] = {
-    {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, -1}}, {"Down", {0, 1}}};
+constexpr Direction kDirections[] = {{"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, -1}}, {"Down", {0, 1}}};
 
 bool drawable(const Component& c) {
     const GameObject& o = c.gameObject();
-    return c.enabled() && !c.pendingDestroy() && o.activeInHierarchy() && o.scene() &&
-           o.scene()->live();
+    return c.enabled() && !c.pendingDestroy() && o.activeInHierarchy() && o.scene() && o.scene()->live();
 }
 
 bool within(const GameObject* object, const GameObject& ancestor) {
@@ -65,7 +63,6 @@ std::string withoutMarkup(const std::string& text) {
 }
 
 }  // namespace
-
 
 void UiInput::frameBegin(Runtime& runtime) {
     collect(runtime);
@@ -118,8 +115,7 @@ void UiInput::collect(Runtime& runtime) {
         if (auto* m = canvas->gameObject().getComponent<MenuFocus>(); m && m->enabled()) menu_ = m;
         canvas->visit(width_, height_, [&](GameObject& o, const UiNode& node) {
             for (const auto& c : o.components()) {
-                if (auto* g = dynamic_cast<Graphic*>(c.get());
-                    g && g->enabled() && g->raycastTarget)
+                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget)
                     hits_.push_back({&o, node});
                 else if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled())
                     controls_.push_back({b, centreOf(node)});
@@ -148,9 +144,7 @@ Button* UiInput::buttonAt(Runtime& runtime, Vec2 window) {
     return button;
 }
 
-bool UiInput::reachable(const Control& c) const {
-    return buttonAtPixel(c.centre) == c.button;
-}
+bool UiInput::reachable(const Control& c) const { return buttonAtPixel(c.centre) == c.button; }
 
 void UiInput::pointer(Runtime& runtime) {
     Input& in = runtime.input();
@@ -194,9 +188,7 @@ void UiInput::keys(Runtime& runtime) {
     };
     if (!lastMenu_.refersTo(menu_) || !isControl(focused_.tryGet())) {
         Button* first = menu_->first.tryGet();
-        focused_ = isControl(first)    ? first
-                   : controls_.empty() ? nullptr
-                                       : controls_.front().button;
+        focused_ = isControl(first) ? first : controls_.empty() ? nullptr : controls_.front().button;
     }
     lastMenu_ = menu_;
 
@@ -217,8 +209,7 @@ void UiInput::keys(Runtime& runtime) {
     }
     for (const char* key : kBackKeys) {
         Button* back = menu_->back.tryGet();
-        if (!in.keyPressed(key) || back == nullptr || !back->isActiveAndEnabled() ||
-            !back->interactable)
+        if (!in.keyPressed(key) || back == nullptr || !back->isActiveAndEnabled() || !back->interactable)
             continue;
         in.consumeKey(key);
         back->click();
@@ -271,8 +262,7 @@ std::vector<ScreenLabel> UiInput::labels(Runtime& runtime) {
                 const Vec2 origin = node.min();
                 for (const TextLayout::Character& ch : label->layoutIn(node.size).characters()) {
                     if (!ch.visible) continue;
-                    for (Vec2 corner :
-                         {ch.min, ch.max, Vec2{ch.min.x, ch.max.y}, Vec2{ch.max.x, ch.min.y}}) {
+                    for (Vec2 corner : {ch.min, ch.max, Vec2{ch.min.x, ch.max.y}, Vec2{ch.max.x, ch.min.y}}) {
                         const Vec2 p = node.toPixels.apply(origin + corner);
                         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
                         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
@@ -280,8 +270,7 @@ std::vector<ScreenLabel> UiInput::labels(Runtime& runtime) {
                 }
                 if (x1 < x0) continue;
                 ScreenLabel l;
-                l.text = dynamic_cast<RichTextLabel*>(label) ? withoutMarkup(label->text())
-                                                             : label->text();
+                l.text = dynamic_cast<RichTextLabel*>(label) ? withoutMarkup(label->text()) : label->text();
                 l.x = x0 * sx;
                 l.y = (height_ - y1) * sy;
                 l.width = (x1 - x0) * sx;

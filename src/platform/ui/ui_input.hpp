@@ -30,7 +30,6 @@ struct ScreenLabel {
 // stage behind an open menu never sees them.
 class UiInput : public EngineService {
 public:
-
     void frameBegin(Runtime& runtime) override;
 
     Button* focused() const { return focused_.tryGet(); }

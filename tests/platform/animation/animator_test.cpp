@@ -58,7 +58,8 @@ TEST_F(PresentationTest, AlphaAndFillTracksDriveTheChildsImageUntilItIsRemoved) 
 
 TEST_F(PresentationTest, TriggerFiresOneTransition) {
     Animator& a = object("Switch").addComponent<Animator>();
-    a.controller = controller(R"({"parameters": [{"name": "Toggle", "type": "trigger"}, {"name": "Direction", "type": "int"}],
+    a.controller = controller(
+        R"({"parameters": [{"name": "Toggle", "type": "trigger"}, {"name": "Direction", "type": "int"}],
         "defaultState": "Off",
         "states": [{"name": "Off"}, {"name": "On"}, {"name": "Left"}],
         "transitions": [

@@ -32,7 +32,8 @@ protected:
         AudioSource& s = object("Source").addComponent<AudioSource>();
         std::vector<std::int16_t> samples(22050);
         for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<std::int16_t>(12000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / 44100));
+            samples[i] = static_cast<std::int16_t>(
+                12000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / 44100));
         s.clip = AudioClip::fromSamples(samples, 44100, "tone");
         s.outputAudioMixerGroup = {group};
         return s;
@@ -40,7 +41,8 @@ protected:
 };
 
 TEST_F(AudioTest, PitchTwoEndsInHalfTheTime) {
-    if (Runtime::current().requireService<AudioService>().output() != AudioService::Output::Loopback) GTEST_SKIP() << "no loopback device";
+    if (Runtime::current().requireService<AudioService>().output() != AudioService::Output::Loopback)
+        GTEST_SKIP() << "no loopback device";
     AudioSource& s = tone("SFX");
     EXPECT_NEAR(heard(s, 60), 0.5, 0.02);
     EXPECT_FALSE(s.isPlaying());
@@ -49,7 +51,8 @@ TEST_F(AudioTest, PitchTwoEndsInHalfTheTime) {
 }
 
 TEST_F(AudioTest, MinusEightyDecibelsSilencesTheGroup) {
-    if (Runtime::current().requireService<AudioService>().output() != AudioService::Output::Loopback) GTEST_SKIP() << "no loopback device";
+    if (Runtime::current().requireService<AudioService>().output() != AudioService::Output::Loopback)
+        GTEST_SKIP() << "no loopback device";
     AudioSource& s = tone("BGM");
     AudioMixer& mixer = s.outputAudioMixerGroup.audioMixer();
     ASSERT_TRUE(mixer.setFloat("VolumeBGM", -80));

@@ -24,8 +24,7 @@ protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
         ProcessState::resetAll();
-        runtime =
-            std::make_unique<Runtime>(CREASE_SOURCE_ASSETS, BuildList::load(CREASE_SOURCE_ASSETS));
+        runtime = std::make_unique<Runtime>(CREASE_SOURCE_ASSETS, BuildList::load(CREASE_SOURCE_ASSETS));
         installPhysics(*runtime);
         DesktopOptions options;
         options.fullscreen = true;
@@ -123,8 +122,7 @@ TEST_F(DesktopWindow, F11AndAltEnterToggleFullScreenWithoutPressingTheMenu) {
     pushKey(SDLK_LALT, false);
     settle();
     EXPECT_TRUE(Application::fullscreen());
-    EXPECT_EQ(runtime->activeSceneName(), "MainMenu")
-        << "Alt+Enter does not press the focused Continue";
+    EXPECT_EQ(runtime->activeSceneName(), "MainMenu") << "Alt+Enter does not press the focused Continue";
     expectPointerMapped("full screen by Alt+Enter");
 }
 

@@ -38,7 +38,8 @@ TEST(HeadlessApp, SceneByNameWithInputAndDataFolder) {
     auto dir = std::filesystem::temp_directory_path() / "crease-headless-test";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "input.json") << R"({"events": [{"frame": 1, "tap": [10, 10]}, {"frame": 3, "keys": ["r"]}]})";
+    std::ofstream(dir / "input.json")
+        << R"({"events": [{"frame": 1, "tap": [10, 10]}, {"frame": 3, "keys": ["r"]}]})";
     GameRun run = runGame({"--headless", "--scene", "RuntimeCheck", "--input", (dir / "input.json").string(),
                            "--frames", "5", "--seed", "7", "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -52,7 +53,8 @@ TEST(HeadlessApp, DebugLinesShowOnlyWhenVerbose) {
     const std::string solution = std::string(CREASE_SOURCE_ASSETS) + "/solutions/Stage2-1.json";
     const std::regex velocity(R"((^|\n)\(-?[0-9.]+, -?[0-9.]+\)\n)");
     for (bool verbose : {false, true}) {
-        std::vector<std::string> args = {"--headless", "--scene", "Stage2-1", "--input", solution, "--frames", "60"};
+        std::vector<std::string> args = {"--headless", "--scene",  "Stage2-1", "--input",
+                                         solution,     "--frames", "60"};
         if (verbose) args.push_back("--verbose");
         GameRun run = runGame(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -85,8 +87,8 @@ TEST(HeadlessApp, LabelsListTheTextsOnScreenSoThatAScriptCanPressOne) {
     std::filesystem::create_directories(dir);
     const float x = rect[0] + rect[2] / 2, y = rect[1] + rect[3] / 2;
     std::ofstream(dir / "input.json") << nlohmann::json{{"events", {{{"frame", 2}, {"tap", {x, y}}}}}}.dump();
-    GameRun pressed = runGame({"--headless", "--scene", "MainMenu", "--frames", "6", "--input", (dir / "input.json").string(),
-                               "--data-dir", (dir / "data").string()});
+    GameRun pressed = runGame({"--headless", "--scene", "MainMenu", "--frames", "6", "--input",
+                               (dir / "input.json").string(), "--data-dir", (dir / "data").string()});
     EXPECT_EQ(pressed.result["scene"], "StageSelection") << pressed.err;
     std::filesystem::remove_all(dir);
 }
@@ -102,7 +104,8 @@ TEST(HeadlessApp, RefusesBadCommandLines) {
         {{"--headless", "--input", "/nonexistent/input.json"}, "input.json"},
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--headless", "--scene"}, "--scene needs a value"},
-        {{"--headless", "--input", CREASE_TEST_FIXTURES "/platform/fixtures"}, "fixtures: is a folder, not an input file"},
+        {{"--headless", "--input", CREASE_TEST_FIXTURES "/platform/fixtures"},
+         "fixtures: is a folder, not an input file"},
     };
     for (const Case& c : cases) {
         GameRun run = runGame(c.args);
@@ -116,7 +119,8 @@ TEST(HeadlessApp, RefusesBadCommandLines) {
 
 TEST(HeadlessApp, AnEmptyOptionValueIsAUsageError) {
     // An empty --data-dir once ran on the player's own data folder.
-    for (const char* option : {"--scene", "--input", "--frames", "--screenshot", "--data-dir", "--assets", "--seed"}) {
+    for (const char* option :
+         {"--scene", "--input", "--frames", "--screenshot", "--data-dir", "--assets", "--seed"}) {
         GameRun run = runGame({"--headless", "--frames", "1", option, ""});
         EXPECT_EQ(run.exitCode, 2) << option;
         EXPECT_THAT(run.err, HasSubstr(std::string(option) + " needs a value"));
@@ -154,7 +158,8 @@ private:
 };
 
 TEST(DesktopApp, WithoutADisplayTheWindowedGameSaysSoAndFails) {
-    const auto data = std::filesystem::temp_directory_path() / ("crease-no-display-" + std::to_string(::getpid()));
+    const auto data =
+        std::filesystem::temp_directory_path() / ("crease-no-display-" + std::to_string(::getpid()));
     ScopedEnv env;
     env.set("DISPLAY", nullptr);
     env.set("WAYLAND_DISPLAY", nullptr);

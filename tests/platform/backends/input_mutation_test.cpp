@@ -26,7 +26,7 @@ using ::testing::StartsWith;
 constexpr std::uint32_t kSeed = 20261224;
 
 struct Original {
-    std::string name;   // the stage whose solution it is
+    std::string name;  // the stage whose solution it is
     nlohmann::json script;
 };
 
@@ -43,7 +43,8 @@ std::vector<Original> originals() {
                                   {"id": 3, "phase": "cancelled", "position": [20, 20]}]},
         {"frame": 40, "buttons": ["Left", "Up"], "keys": ["space", "r"]}]})")});
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(fs::path(CREASE_SOURCE_ASSETS) / "solutions")) files.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(fs::path(CREASE_SOURCE_ASSETS) / "solutions"))
+        files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
         std::ifstream in(f);
@@ -72,8 +73,8 @@ protected:
     }
     static std::string describe(int index, std::uint32_t seed, const JsonMutator::Mutation& m,
                                 const Original& o) {
-        return "mutant " + std::to_string(index) + " (" + m.kind + ", seed " + std::to_string(seed) + ") of " +
-               o.name + ": " + m.text.substr(0, 200);
+        return "mutant " + std::to_string(index) + " (" + m.kind + ", seed " + std::to_string(seed) +
+               ") of " + o.name + ": " + m.text.substr(0, 200);
     }
 
     fs::path dir_;
@@ -110,7 +111,8 @@ TEST_F(InputMutation, EveryMutantIsRefusedNamingItsFileOrPlays) {
         fs::remove(file);
     }
     std::cout << kMutants << " input mutants, seed " << kSeed << ":";
-    for (const auto& [kind, n] : outcomes) std::cout << " " << kind << " " << n.first << " played/" << n.second << " refused;";
+    for (const auto& [kind, n] : outcomes)
+        std::cout << " " << kind << " " << n.first << " played/" << n.second << " refused;";
     std::cout << "\n";
 }
 

@@ -44,7 +44,8 @@ TEST(ScriptedInput, TapPressesOneFrameAndReleasesTheNext) {
 
 TEST(ScriptedInput, DragMovesTheHeldPointerInSteps) {
     Input input;
-    auto f = play(R"({"events": [{"frame": 0, "drag": {"from": [0, 0], "to": [300, 0], "frames": 3}}]})", 5, input);
+    auto f = play(R"({"events": [{"frame": 0, "drag": {"from": [0, 0], "to": [300, 0], "frames": 3}}]})", 5,
+                  input);
     EXPECT_TRUE(f[0].pressed);
     EXPECT_FLOAT_EQ(f[1].pointer.x, 100);
     EXPECT_FLOAT_EQ(f[2].pointer.x, 200);
@@ -54,7 +55,8 @@ TEST(ScriptedInput, DragMovesTheHeldPointerInSteps) {
 
 TEST(ScriptedInput, SwipeIsATouchThatAlsoDrivesThePointer) {
     Input input;
-    auto f = play(R"({"events": [{"frame": 1, "swipe": {"from": [0, 0], "to": [0, 400], "frames": 2}}]})", 4, input);
+    auto f = play(R"({"events": [{"frame": 1, "swipe": {"from": [0, 0], "to": [0, 400], "frames": 2}}]})", 4,
+                  input);
     EXPECT_EQ(f[0].touches, 0);
     EXPECT_EQ(f[1].touches, 1);
     EXPECT_TRUE(f[1].pressed);
@@ -79,7 +81,8 @@ TEST(ScriptedInput, ButtonsAndKeysArePressedForOneFrame) {
 
 TEST(ScriptedInput, ActionsOfOneFrameRunInTheFilesOrder) {
     // A drag that is still moving and a pointer move in the same frame: the later in the file wins.
-    const char* dragFirst = R"({"events": [{"frame": 0, "drag": {"from": [0, 0], "to": [400, 0], "frames": 4}},
+    const char* dragFirst =
+        R"({"events": [{"frame": 0, "drag": {"from": [0, 0], "to": [400, 0], "frames": 4}},
                                             {"frame": 2, "pointer": [5, 5]}]})";
     const char* dragLast = R"({"events": [{"frame": 2, "pointer": [5, 5]},
                                            {"frame": 0, "drag": {"from": [0, 0], "to": [400, 0], "frames": 4}}]})";
@@ -89,8 +92,9 @@ TEST(ScriptedInput, ActionsOfOneFrameRunInTheFilesOrder) {
 }
 
 TEST(ScriptedInput, TheLongestStrokePlaysWithoutAStepPerFrame) {
-    const std::string script = R"({"events": [{"frame": 100, "swipe": {"from": [0, 0], "to": [0, 1000], "frames": )" +
-                               std::to_string(ScriptedInputSource::maxStrokeFrames) + "}}]}";
+    const std::string script =
+        R"({"events": [{"frame": 100, "swipe": {"from": [0, 0], "to": [0, 1000], "frames": )" +
+        std::to_string(ScriptedInputSource::maxStrokeFrames) + "}}]}";
     ScriptedInputSource source = ScriptedInputSource::parse(nlohmann::json::parse(script), "test.json");
     EXPECT_EQ(source.lastFrame(), 100 + ScriptedInputSource::maxStrokeFrames);
     Input input;
@@ -106,7 +110,8 @@ TEST(ScriptedInput, TheLongestStrokePlaysWithoutAStepPerFrame) {
 
 TEST(ScriptedInput, KeysAreNamedAsTheKeyboardNamesThem) {
     ScriptedInputSource source = ScriptedInputSource::parse(
-        nlohmann::json::parse(R"({"events": [{"frame": 0, "keys": ["r", "space", "escape", "return", "f1", "left shift"]}]})"),
+        nlohmann::json::parse(
+            R"({"events": [{"frame": 0, "keys": ["r", "space", "escape", "return", "f1", "left shift"]}]})"),
         "test.json");
     Input input;
     input.beginFrame();
@@ -124,7 +129,8 @@ TEST(ScriptedInput, BadScriptsNameTheEventAndField) {
         {R"({"events": [], "evnts": []})", "unknown field 'evnts'"},
         {R"({"events": [{"tap": [1, 2]}]})", "event 0, field 'frame'"},
         {R"({"events": [{"frame": 1}, {"frame": 2, "tap": [1]}]})", "event 1, field 'tap'"},
-        {R"({"events": [{"frame": 1, "drag": {"from": [0, 0], "to": [1, 1], "frames": 0}}]})", "field 'drag.frames'"},
+        {R"({"events": [{"frame": 1, "drag": {"from": [0, 0], "to": [1, 1], "frames": 0}}]})",
+         "field 'drag.frames'"},
         {R"({"events": [{"frame": 1, "touches": [{"id": 0, "phase": "hover", "position": [0, 0]}]}]})",
          "field 'touches[0].phase'"},
         {R"({"events": [{"frame": 1, "jump": true}]})", "field 'jump': unknown field"},
@@ -141,7 +147,8 @@ TEST(ScriptedInput, BadScriptsNameTheEventAndField) {
         // Wrong types, missing and unknown fields.
         {R"({"events": [{"frame": 1, "touches": [{"id": "x", "phase": "began", "position": [0, 0]}]}]})",
          "field 'touches[0].id'"},
-        {R"({"events": [{"frame": 1, "touches": [{"id": 0, "position": [0, 0]}]}]})", "field 'touches[0].phase': missing"},
+        {R"({"events": [{"frame": 1, "touches": [{"id": 0, "position": [0, 0]}]}]})",
+         "field 'touches[0].phase': missing"},
         {R"({"events": [{"frame": 1, "touches": [3]}]})", "field 'touches[0]'"},
         {R"({"events": [{"frame": 1, "swipe": {"from": [0, 0], "to": [1, 1], "frames": 2, "id": 1.5}}]})",
          "field 'swipe.id'"},
@@ -168,13 +175,15 @@ TEST(ScriptedInput, BadScriptsNameTheEventAndField) {
 }
 
 TEST(ScriptedInput, FilesThatCannotBeScriptsAreRefusedByName) {
-    const auto dir = std::filesystem::temp_directory_path() / ("crease-scripted-input-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("crease-scripted-input-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "folder.json");
     std::ofstream(dir / "broken.json") << R"({"events": [{"frame": 1)";
     std::ofstream(dir / "large.json") << std::string(ScriptedInputSource::maxFileBytes + 1, ' ');
     auto nested = [](int levels) {
-        return R"({"events": [{"frame": 0, "comment": )" + std::string(levels - 3, '[') + std::string(levels - 3, ']') + "}]}";
+        return R"({"events": [{"frame": 0, "comment": )" + std::string(levels - 3, '[') +
+               std::string(levels - 3, ']') + "}]}";
     };
     std::ofstream(dir / "deep.json") << nested(ScriptedInputSource::maxDepth + 1);
     std::ofstream(dir / "deepest.json") << nested(ScriptedInputSource::maxDepth);

@@ -98,9 +98,13 @@ TEST_F(SdlInput, NamedButtonsComeFromArrowsWasdDpadAndStick) {
     const Case cases[] = {
         {"Left", [](bool d) { key(SDLK_LEFT, d); }},
         {"Right", [](bool d) { key(SDLK_d, d); }},
-        {"Up", [](bool d) { pad(d ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_UP); }},
+        {"Up",
+         [](bool d) {
+             pad(d ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_UP);
+         }},
         {"Down", [](bool d) { pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, d ? 30000 : 0); }},
-        {"Left", [](bool d) { pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, d ? -30000 : -5000); }},
+        {"Left",
+         [](bool d) { pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, d ? -30000 : -5000); }},
     };
     for (const Case& c : cases) {
         c.source(true);

@@ -61,7 +61,9 @@ public:
     // Mostly on the window, now and then just outside it.
     json point() { return json::array({between(-20, kWidth + 20), between(-20, kHeight + 20)}); }
     template <class T, std::size_t N>
-    const T& pick(const T (&options)[N]) { return options[below(static_cast<int>(N))]; }
+    const T& pick(const T (&options)[N]) {
+        return options[below(static_cast<int>(N))];
+    }
 
 private:
     std::mt19937 engine_;
@@ -87,7 +89,8 @@ void fingers(Dice& dice, int frame, json& events) {
             events.push_back({{"frame", f}, {"touches", json::array({touch(id, phase, at)})}});
         }
         const char* last = dice.chance(85) ? "ended" : "canceled";
-        events.push_back({{"frame", f + dice.between(1, 4)}, {"touches", json::array({touch(id, last, at)})}});
+        events.push_back(
+            {{"frame", f + dice.between(1, 4)}, {"touches", json::array({touch(id, last, at)})}});
     }
 }
 
@@ -152,7 +155,8 @@ class SceneSoak : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SceneSoak, RandomInputNeverCrashesTheGame) {
     const std::string& scene = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("crease-soak-" + scene + "-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("crease-soak-" + scene + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const int seeds = budget("CREASE_SOAK_SEEDS", kSeeds), frames = budget("CREASE_SOAK_FRAMES", kFrames);
@@ -162,9 +166,17 @@ TEST_P(SceneSoak, RandomInputNeverCrashesTheGame) {
         // Every run starts from no saves, as the command printed on a fault does.
         const fs::path data = dir / "data";
         fs::remove_all(data);
-        const std::vector<std::string> args{"--headless", "--scene", scene, "--input", input.string(),
-                                            "--frames", std::to_string(frames), "--seed", std::to_string(seed),
-                                            "--data-dir", data.string()};
+        const std::vector<std::string> args{"--headless",
+                                            "--scene",
+                                            scene,
+                                            "--input",
+                                            input.string(),
+                                            "--frames",
+                                            std::to_string(frames),
+                                            "--seed",
+                                            std::to_string(seed),
+                                            "--data-dir",
+                                            data.string()};
         const GameRun run = runGame(args);
         if (const std::string what = fault(run); !what.empty()) {
             std::string command = "rm -rf " + data.string() + " && " + CREASE_BINARY;
@@ -174,8 +186,9 @@ TEST_P(SceneSoak, RandomInputNeverCrashesTheGame) {
                           << "\nrepeat it with (the input file is kept):\n  " << command
                           << "\nor the whole soak of the scene:\n  CREASE_SOAK_SEEDS=" << seeds
                           << " CREASE_SOAK_FRAMES=" << frames << " "
-                          << fs::path(CREASE_BINARY).parent_path().string() << "/crease_tests --gtest_filter='"
-                          << test->test_suite_name() << "." << test->name() << "'\n"
+                          << fs::path(CREASE_BINARY).parent_path().string()
+                          << "/crease_tests --gtest_filter='" << test->test_suite_name() << "."
+                          << test->name() << "'\n"
                           << run.err.substr(0, 6000);
             return;
         }
@@ -189,7 +202,8 @@ TEST_P(SceneSoak, RandomInputNeverCrashesTheGame) {
 TEST_P(SceneSoak, RandomInputWithEveryFrameDrawn) {
     const std::string& scene = GetParam();
     const fs::path assets = CREASE_SOURCE_ASSETS;
-    const fs::path data = fs::temp_directory_path() / ("crease-drawn-soak-" + scene + "-" + std::to_string(getpid()));
+    const fs::path data =
+        fs::temp_directory_path() / ("crease-drawn-soak-" + scene + "-" + std::to_string(getpid()));
     const int seeds = budget("CREASE_SOAK_DRAWN_SEEDS", kDrawnSeeds);
     const int frames = budget("CREASE_SOAK_DRAWN_FRAMES", kDrawnFrames);
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -198,8 +212,9 @@ TEST_P(SceneSoak, RandomInputWithEveryFrameDrawn) {
         const std::string repeat = "drawn soak: scene " + scene + ", seed " + std::to_string(seed) +
                                    "; repeat it with:\n  CREASE_SOAK_DRAWN_SEEDS=" + std::to_string(seed) +
                                    " CREASE_SOAK_DRAWN_FRAMES=" + std::to_string(frames) + " " +
-                                   fs::path(CREASE_BINARY).parent_path().string() + "/crease_tests --gtest_filter='" +
-                                   test->test_suite_name() + "." + test->name() + "'";
+                                   fs::path(CREASE_BINARY).parent_path().string() +
+                                   "/crease_tests --gtest_filter='" + test->test_suite_name() + "." +
+                                   test->name() + "'";
         std::cerr << repeat << std::endl;
         ProcessState::resetAll();
         Log::resetErrorCount();
@@ -228,7 +243,8 @@ TEST_P(SceneSoak, RandomInputWithEveryFrameDrawn) {
 INSTANTIATE_TEST_SUITE_P(BuildList, SceneSoak, ::testing::ValuesIn(buildList()),
                          [](const ::testing::TestParamInfo<std::string>& p) {
                              std::string name;
-                             for (char c : p.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : p.param)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 

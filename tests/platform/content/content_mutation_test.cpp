@@ -109,27 +109,32 @@ TEST(ContentMutation, EveryDamagedFileEndsInANamedErrorOrARunningScene) {
         const std::string original = readText(path);
         const JsonMutator::Mutation m = mutator.mutate(original);
         writeText(path, m.text);
-        const std::vector<std::string> args = {"--headless", "--assets", copy.assets().string(), "--data-dir",
-                                               copy.data().string(), "--scene", copy.sceneFor(file),
-                                               "--frames", std::to_string(kFrames)};
+        const std::vector<std::string> args = {
+            "--headless",        "--assets",           copy.assets().string(),
+            "--data-dir",        copy.data().string(), "--scene",
+            copy.sceneFor(file), "--frames",           std::to_string(kFrames)};
         const GameRun run = runGame(args, 60);
         writeText(path, original);
 
         std::string outcome;
         const bool sanitizer = run.err.find("Sanitizer") != std::string::npos ||
                                run.err.find("runtime error:") != std::string::npos;
-        if (run.timedOut) outcome = "hang";
-        else if (sanitizer || run.exitCode >= 128) outcome = "crash";
+        if (run.timedOut)
+            outcome = "hang";
+        else if (sanitizer || run.exitCode >= 128)
+            outcome = "crash";
         else if (run.exitCode == 0 && run.result.is_object() && run.result["frames"] == kFrames)
             outcome = run.result["errors"] == 0 ? "ran" : "ran with logged errors";
         else if (run.exitCode != 0 && run.err.find(file) != std::string::npos)
             outcome = "error naming the file";
-        else outcome = "error without the file's name";
+        else
+            outcome = "error without the file's name";
         ++outcomes[outcome + " (" + m.kind + ")"];
         ++outcomes[outcome];
-        const bool good = outcome == "ran" || outcome == "ran with logged errors" || outcome == "error naming the file";
-        EXPECT_TRUE(good) << outcome << ": mutation " << i << " of seed " << kSeed << ", " << m.kind << " at '"
-                          << m.where << "' in " << file << "\n  crease";
+        const bool good =
+            outcome == "ran" || outcome == "ran with logged errors" || outcome == "error naming the file";
+        EXPECT_TRUE(good) << outcome << ": mutation " << i << " of seed " << kSeed << ", " << m.kind
+                          << " at '" << m.where << "' in " << file << "\n  crease";
         if (!good) {
             for (const std::string& a : args) std::cerr << ' ' << a;
             std::cerr << "\n  exit " << run.exitCode << "\n" << run.err.substr(0, 2000) << "\n";

@@ -22,10 +22,9 @@ TEST_F(RuntimeFrame, HooksRunInFrameOrderAndSceneOrder) {
     Probe::journal.clear();
 
     frames(1, 0.02f);
-    EXPECT_THAT(Probe::journal,
-                ElementsAre("A:start", "A1:start", "B:start", "A:fixedUpdate", "A1:fixedUpdate",
-                            "B:fixedUpdate", "A:update", "A1:update", "B:update", "A:lateUpdate",
-                            "A1:lateUpdate", "B:lateUpdate"));
+    EXPECT_THAT(Probe::journal, ElementsAre("A:start", "A1:start", "B:start", "A:fixedUpdate",
+                                            "A1:fixedUpdate", "B:fixedUpdate", "A:update", "A1:update",
+                                            "B:update", "A:lateUpdate", "A1:lateUpdate", "B:lateUpdate"));
 }
 
 TEST_F(RuntimeFrame, ComponentAddedDuringAFrameStartsOnTheNextOne) {

@@ -175,11 +175,15 @@ std::string writeHostileContent() {
     scene("box_huge", R"("components": [{"type": "BoxCollider", "size": [1e20, 1]}])");
     scene("circle_huge", R"("components": [{"type": "CircleCollider", "radius": 5e4}])");
     scene("offset_huge", R"("components": [{"type": "CircleCollider", "offset": [0, -2e5]}])");
-    scene("polygon_flat", R"("components": [{"type": "PolygonCollider", "paths": [[[0, 0], [1, 1], [2, 2]]]}])");
+    scene("polygon_flat",
+          R"("components": [{"type": "PolygonCollider", "paths": [[[0, 0], [1, 1], [2, 2]]]}])");
     scene("edge_point", R"("components": [{"type": "EdgeCollider", "points": [[1, 1], [1, 1]]}])");
     scene("body_fast", R"("components": [{"type": "Rigidbody2D", "velocity": [1e9, 0]}])");
-    scene("sound_huge", R"("components": [{"type": "AudioSource", "clip": {"synth": {"sampleRate": 2e9, "notes": [{"duration": 500}]}}}])");
-    scene("sound_wrong", R"("components": [{"type": "AudioSource", "clip": {"synth": {"notes": [{"freq": "high"}]}}}])");
+    scene(
+        "sound_huge",
+        R"("components": [{"type": "AudioSource", "clip": {"synth": {"sampleRate": 2e9, "notes": [{"duration": 500}]}}}])");
+    scene("sound_wrong",
+          R"("components": [{"type": "AudioSource", "clip": {"synth": {"notes": [{"freq": "high"}]}}}])");
     scene("position_far", R"("position": [1e5, 0])");
     scene("scale_infinite", R"("scale": 1e39)");
     scene("sprite_absolute", R"("components": [{"type": "SpriteRenderer", "sprite": "/etc/passwd"}])");
@@ -191,7 +195,8 @@ std::string writeHostileContent() {
     scene("deep_children", R"("children": [)" + nest(100000, R"({"children": [)", "]}") + "]");
     scene("many_children", R"("children": [)" + repeat(2000, "{}") + "]");
     scene("many_components", R"("components": [)" + repeat(200000, R"({"type": "Probe"})") + "]");
-    std::ofstream(root / "assets" / "wide.json") << R"({"name": "Wide", "children": [)" << repeat(1000, "{}") << "]}";
+    std::ofstream(root / "assets" / "wide.json")
+        << R"({"name": "Wide", "children": [)" << repeat(1000, "{}") << "]}";
     scene("many_objects", R"("children": [)" + repeat(51, R"({"template": "wide.json"})") + "]");
     std::ofstream(root / "outside.json") << R"({"name": "Outside"})";
     fs::create_symlink(root / "outside.json", root / "assets" / "outside.json");
@@ -210,9 +215,10 @@ protected:
     }
 
     static constexpr const char* kScenes[] = {
-        "box_huge",        "circle_huge",     "offset_huge",   "polygon_flat",  "edge_point",    "body_fast",
-        "position_far",    "scale_infinite",  "sprite_absolute", "sprite_escape", "template_empty",
-        "template_escape", "template_link",   "deep_array",    "deep_children", "many_children", "many_components", "many_objects", "sound_huge", "sound_wrong"};
+        "box_huge",       "circle_huge",     "offset_huge",    "polygon_flat",    "edge_point",
+        "body_fast",      "position_far",    "scale_infinite", "sprite_absolute", "sprite_escape",
+        "template_empty", "template_escape", "template_link",  "deep_array",      "deep_children",
+        "many_children",  "many_components", "many_objects",   "sound_huge",      "sound_wrong"};
 };
 
 TEST_F(HostileContent, EachEndsInAnErrorNamingFileObjectAndFieldWithoutOpeningOutside) {
@@ -229,7 +235,8 @@ TEST_F(HostileContent, EachEndsInAnErrorNamingFileObjectAndFieldWithoutOpeningOu
         {"body_fast", {"A/B", "Rigidbody2D", "velocity", "within 10000"}},
         {"position_far", {"A/B", "position", "beyond 10000 world units"}},
         {"scale_infinite", {"A/B", "scale", "out of range"}},
-        {"sprite_absolute", {"A/B", "SpriteRenderer.sprite", "'/etc/passwd' must be relative to the assets folder"}},
+        {"sprite_absolute",
+         {"A/B", "SpriteRenderer.sprite", "'/etc/passwd' must be relative to the assets folder"}},
         {"sprite_escape", {"A/B", "SpriteRenderer.sprite", "leaves the assets folder"}},
         {"template_empty", {"A/B", "template", "expected a file path, got an empty one"}},
         {"template_escape", {"A/B", "template", "leaves the assets folder"}},

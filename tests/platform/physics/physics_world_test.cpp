@@ -28,7 +28,8 @@ TEST_F(Falling, BodyFallsUnderProjectGravityTimesItsScale) {
         // Box2D integrates velocity first, so after n steps y = g k dt^2 n (n + 1) / 2.
         const float t = 50 * Clock::kPhysicsStep;
         EXPECT_NEAR(rb.velocity().y, -9.81f * c.scale * t, 1e-3f) << c.scale;
-        EXPECT_NEAR(b.transform().position().y, -9.81f * c.scale * 0.02f * 0.02f * 50 * 51 / 2, 1e-3f) << c.scale;
+        EXPECT_NEAR(b.transform().position().y, -9.81f * c.scale * 0.02f * 0.02f * 50 * 51 / 2, 1e-3f)
+            << c.scale;
         EXPECT_FLOAT_EQ(b.transform().position().x, 10.0f * c.scale);
         b.destroy();
         frames(1);
@@ -84,9 +85,10 @@ TEST_F(Falling, ProjectFileSetsGravityAndRejectsBadValues) {
         const char* text;
         const char* mentions;
     };
-    for (Bad bad : {Bad{R"({"gravity": [0]})", "gravity"}, Bad{R"({"gravity": "down"})", "gravity"},
-                    Bad{R"({"physicsLayers": {"Ground": 40}})", "physicsLayers.Ground"},
-                    Bad{R"({"queriesHitTriggers": 1})", "queriesHitTriggers"}, Bad{"[1, 2]", "project.json"}}) {
+    for (Bad bad :
+         {Bad{R"({"gravity": [0]})", "gravity"}, Bad{R"({"gravity": "down"})", "gravity"},
+          Bad{R"({"physicsLayers": {"Ground": 40}})", "physicsLayers.Ground"},
+          Bad{R"({"queriesHitTriggers": 1})", "queriesHitTriggers"}, Bad{"[1, 2]", "project.json"}}) {
         write(bad.text);
         try {
             readPhysicsSettings(dir);
@@ -221,7 +223,8 @@ TEST_F(Moving, ChildCollidersFollowTheirBodyAndMirrorWithScale) {
     GameObject& arm = runtime.createObject("Arm", &body);
     arm.transform().setLocalPosition({2, 0, 0});
     arm.addComponent<CircleCollider>().setRadius(0.5f);
-    EXPECT_EQ(arm.requireComponent<CircleCollider>().attachedRigidbody(), &body.requireComponent<Rigidbody2D>());
+    EXPECT_EQ(arm.requireComponent<CircleCollider>().attachedRigidbody(),
+              &body.requireComponent<Rigidbody2D>());
     body.requireComponent<Rigidbody2D>().setVelocity({0, 1});
     frames(50);
     EXPECT_NEAR(arm.transform().position().y, 1.0f, 1e-3f);
@@ -256,7 +259,8 @@ TEST_F(Moving, GeometryScaledFarBeyondTheStageIsLeftOutAndLogged) {
 TEST_F(Moving, ClosestPointOnEachShape) {
     GameObject& l = runtime.createObject("L");
     // An L: concave, so it is cut into convex pieces.
-    l.addComponent<PolygonCollider>().setPath(0, std::vector<Vec2>{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}});
+    l.addComponent<PolygonCollider>().setPath(
+        0, std::vector<Vec2>{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}});
     GameObject& e = runtime.createObject("Edge");
     e.transform().setLocalPosition({10, 0, 0});
     e.addComponent<EdgeCollider>().setPoints(std::vector<Vec2>{{0, 0}, {2, 0}, {2, 2}});
@@ -269,10 +273,11 @@ TEST_F(Moving, ClosestPointOnEachShape) {
         Vec2 point, expected;
     };
     const Collider* poly = l.getComponent<Collider>();
-    for (Case k : {Case{poly, {1.5f, 2}, {1, 2}}, Case{poly, {2, 2.5f}, {1, 2.5f}}, Case{poly, {0.5f, 2}, {0.5f, 2}},
-                   Case{poly, {-1, -1}, {0, 0}}, Case{e.getComponent<Collider>(), {11, 0.5f}, {11, 0}},
-                   Case{e.getComponent<Collider>(), {13, 1}, {12, 1}},
-                   Case{c.getComponent<Collider>(), {23, 0}, {21, 0}}}) {
+    for (Case k :
+         {Case{poly, {1.5f, 2}, {1, 2}}, Case{poly, {2, 2.5f}, {1, 2.5f}}, Case{poly, {0.5f, 2}, {0.5f, 2}},
+          Case{poly, {-1, -1}, {0, 0}}, Case{e.getComponent<Collider>(), {11, 0.5f}, {11, 0}},
+          Case{e.getComponent<Collider>(), {13, 1}, {12, 1}},
+          Case{c.getComponent<Collider>(), {23, 0}, {21, 0}}}) {
         Vec2 got = k.collider->closestPoint(k.point);
         EXPECT_NEAR(got.x, k.expected.x, 1e-3f) << k.point.x << "," << k.point.y;
         EXPECT_NEAR(got.y, k.expected.y, 1e-3f) << k.point.x << "," << k.point.y;
@@ -374,7 +379,8 @@ TEST_F(SceneFiles, PhysicsComponentsLoadFromSceneFiles) {
     EXPECT_FLOAT_EQ(rb.gravityScale(), 0.5f);
     EXPECT_TRUE(slime->requireComponent<CircleCollider>().isTrigger());
     EXPECT_EQ(slime->requireComponent<CircleCollider>().collidesWith(), LayerMask::of({0, 2}));
-    EXPECT_FLOAT_EQ(runtime.activeScene().find("Belt")->requireComponent<PlatformEffector>().surfaceArc(), 120);
+    EXPECT_FLOAT_EQ(runtime.activeScene().find("Belt")->requireComponent<PlatformEffector>().surfaceArc(),
+                    120);
     EXPECT_EQ(runtime.activeScene().find("Ground")->requireComponent<Collider>().layer(), 2);
     frames(50);
     EXPECT_NEAR(slime->transform().position().x, 1.0f, 1e-4f);
@@ -398,8 +404,9 @@ TEST_F(SceneFiles, BadValuesNameTheObjectAndField) {
                    Case{R"({"type": "CircleCollider", "collidesWith": "all"})", "collidesWith"},
                    Case{R"({"type": "PlatformEffector", "surfaceArc": 400})", "surfaceArc"},
                    Case{R"({"type": "SurfaceEffector", "speed": "fast"})", "SurfaceEffector.speed"}}) {
-        Json scene = Json::parse(std::string(R"({"objects": [{"name": "Stage", "children": [{"name": "Piece", "components": [)") +
-                                 c.component + "]}]}]}");
+        Json scene = Json::parse(
+            std::string(R"({"objects": [{"name": "Stage", "children": [{"name": "Piece", "components": [)") +
+            c.component + "]}]}]}");
         try {
             runtime.content().buildScene(scene, "bad.json", "Bad", 1);
             ADD_FAILURE() << c.component << " was accepted";

@@ -67,7 +67,8 @@ TEST_F(PresentationTest, ACameraRenderedRightAfterASceneLoadDrawsThatScenesCanva
 TEST_F(PresentationTest, ACameraDrawsOnlyIntoRenderTargets) {
     EXPECT_FALSE(runtime->loadSceneNow(3));
     ASSERT_FALSE(logLines.empty());
-    EXPECT_NE(logLines.back().find("targetTexture must be a render target"), std::string::npos) << logLines.back();
+    EXPECT_NE(logLines.back().find("targetTexture must be a render target"), std::string::npos)
+        << logLines.back();
     EXPECT_NE(logLines.back().find("camera_into_art.json"), std::string::npos) << logLines.back();
 }
 

@@ -41,7 +41,8 @@ TEST(SpriteArt, DeclaredSvgSizeReadsPixelsAndViewBoxesAndLeavesOtherUnitsAlone) 
         std::optional<Vec2> size;
     };
     const Case cases[] = {
-        {R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="120" height="80">)", Vec2{120, 80}},
+        {R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="120" height="80">)",
+         Vec2{120, 80}},
         {R"(<svg width='64px' height='32px' viewBox="0 0 10 10">)", Vec2{64, 32}},
         {"<svg\n  viewBox=\"0 0 300 150\"\n>", Vec2{300, 150}},
         {R"(<svg stroke-width="3" width="50" height="40">)", Vec2{50, 40}},
@@ -51,7 +52,8 @@ TEST(SpriteArt, DeclaredSvgSizeReadsPixelsAndViewBoxesAndLeavesOtherUnitsAlone) 
         {R"(<svg>)", std::nullopt},
         {R"(<html></html>)", std::nullopt},
     };
-    const fs::path file = fs::temp_directory_path() / ("crease-svg-size-" + std::to_string(::getpid()) + ".svg");
+    const fs::path file =
+        fs::temp_directory_path() / ("crease-svg-size-" + std::to_string(::getpid()) + ".svg");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.svg);
         std::ofstream(file) << c.svg << "</svg>";

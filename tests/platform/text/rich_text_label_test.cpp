@@ -22,7 +22,8 @@ TEST_F(PresentationTest, RichTextCharactersHaveTheirOwnAlpha) {
         const auto& ch = label.layout().characters()[static_cast<std::size_t>(index)];
         int count = 0;
         for (int y = static_cast<int>(360 + 100 - ch.max.y); y < static_cast<int>(360 + 100 - ch.min.y); ++y)
-            for (int x = static_cast<int>(640 - 200 + ch.min.x); x < static_cast<int>(640 - 200 + ch.max.x); x += 2)
+            for (int x = static_cast<int>(640 - 200 + ch.min.x); x < static_cast<int>(640 - 200 + ch.max.x);
+                 x += 2)
                 if (near(pixel(x, y), ink)) ++count;
         return count;
     };
@@ -32,7 +33,8 @@ TEST_F(PresentationTest, RichTextCharactersHaveTheirOwnAlpha) {
     EXPECT_GT(inkIn(2, kRed), 20);
 
     auto colors = label.vertexColors();
-    for (int k = 0; k < 4; ++k) colors[static_cast<std::size_t>(label.characterInfo(2).vertexIndex + k)].a = 0;
+    for (int k = 0; k < 4; ++k)
+        colors[static_cast<std::size_t>(label.characterInfo(2).vertexIndex + k)].a = 0;
     draw();
     EXPECT_GT(inkIn(2, kRed), 20);  // not handed over yet
     label.updateVertexColors();

@@ -25,7 +25,6 @@ TEST_F(PresentationTest, RadialFillAtHalfShowsOneSide) {
     EXPECT_TRUE(near(pixel(680, 420), kGreen));
 }
 
-
 TEST_F(PresentationTest, ButtonCallsItsOperationOnPressAndReleaseOverIt) {
     class Tap : public InputSource {
     public:
