@@ -184,8 +184,21 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
         device.triangles(tex, vertices_.data(), 4, indices_.data(), 6);
     };
 
+    // The whole node on whole pixels, for the plain copies of a software renderer; none when the
+    // node is turned.
+    std::optional<SDL_FRect> wholeRect;
+    if (device.software() && m.b == 0 && m.c == 0) {
+        const Vec2 a = m.apply({lo.x, hi.y}), b = m.apply({hi.x, lo.y});
+        const float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
+        const float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+        if (x1 > x0 && y1 > y0) wholeRect = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    auto wholePicture = [&](const Texture& t) { return SDL_Rect{0, 0, t.width(), t.height()}; };
+
     // The sheet as the fold leaves it, the half the flap lifts off included.
-    {
+    if (wholeRect) {
+        device.copy(device.target(*texture), *wholeRect, 0, SDL_FLIP_NONE, Color{1, 1, 1, color.a});
+    } else {
         const Vec2 p[4] = {{lo.x, hi.y}, hi, {hi.x, lo.y}, lo};
         const SDL_FPoint uv[4] = {uvOf(p[0]), uvOf(p[1]), uvOf(p[2]), uvOf(p[3])};
         const SDL_Color white = shade(1, color.a);
@@ -208,7 +221,39 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
     const bool back = c < 0;
     const float lift = kLiftWidening * sn;
     const float light = kUprightBrightness + kFlatBrightnessGain * std::fabs(c);
+    // A software renderer draws textured triangles many times slower than plain copies, so
+    // there the flap is one upright copy, squeezed as it turns but without the widening of its
+    // lifting edge, which strips of copies would show as steps.
+    auto flapByCopy = [&](const Texture* pieces, float from, float to, SDL_Color col) {
+        const Vec2 a = m.apply(point(from * c, -halfAcross)), b = m.apply(point(to * c, halfAcross));
+        // On whole pixels, so that a flat flap copies 1:1.
+        const float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
+        const float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        if (dst.w < 1 || dst.h < 1) return;
+        if (pieces == nullptr) {
+            device.copy(device.white(), dst, 0, SDL_FLIP_NONE,
+                        Color{col.r / 255.0f, col.g / 255.0f, col.b / 255.0f, col.a / 255.0f});
+            return;
+        }
+        const SDL_FPoint ua = uvOf(point(back ? -from : from, -halfAcross)),
+                         ub = uvOf(point(back ? -to : to, halfAcross));
+        const float tw = static_cast<float>(pieces->width()), th = static_cast<float>(pieces->height());
+        const SDL_Rect src{static_cast<int>(std::lround(std::min(ua.x, ub.x) * tw)),
+                           static_cast<int>(std::lround(std::min(ua.y, ub.y) * th)),
+                           static_cast<int>(std::lround(std::fabs(ub.x - ua.x) * tw)),
+                           static_cast<int>(std::lround(std::fabs(ub.y - ua.y) * th))};
+        if (src.w < 1 || src.h < 1) return;
+        int flip = SDL_FLIP_NONE;
+        if ((b.x - a.x) * (ub.x - ua.x) < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if ((b.y - a.y) * (ub.y - ua.y) < 0) flip |= SDL_FLIP_VERTICAL;
+        device.drawPremultiplied(*pieces, src, dst, static_cast<SDL_RendererFlip>(flip), col);
+    };
     auto flap = [&](const Texture* pieces, float from, float to, int strips, SDL_Color col) {
+        if (device.software()) {
+            flapByCopy(pieces, from, to, col);
+            return;
+        }
         vertices_.clear();
         indices_.clear();
         for (int k = 0; k <= strips; ++k) {
@@ -233,7 +278,10 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
              toSdl({paperColor.r * light, paperColor.g * light, paperColor.b * light, veil}));
     if (const TexturePtr& pieces = back ? flapBack : flapFront)
         flap(pieces.get(), -halfAlong, halfAlong, 2 * kStrips, shade(light, color.a));
-    if (overFlap) {
+    if (overFlap && wholeRect) {
+        device.drawPremultiplied(*overFlap, wholePicture(*overFlap), *wholeRect, SDL_FLIP_NONE,
+                                 shade(1, color.a));
+    } else if (overFlap) {
         vertices_.clear();
         const Vec2 p[4] = {{lo.x, hi.y}, hi, {hi.x, lo.y}, lo};
         for (const Vec2& at : p) vertex(at, uvOf(at), shade(1, color.a));

@@ -21,6 +21,9 @@ SDL_Color toSdl(Color c) {
 RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     vertices_.reserve(4096);
     indices_.reserve(6144);
+    SDL_RendererInfo info;
+    software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 RenderDevice::~RenderDevice() {
@@ -111,6 +114,31 @@ void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Vertex* v
     for (SDL_Vertex& v : passVertices_) v.color = {fade(color.r), fade(color.g), fade(color.b), 255};
     triangles(it->second, passVertices_.data(), count, indices, indexCount);
     flush();
+}
+
+void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Rect& from, const SDL_FRect& to,
+                                     SDL_RendererFlip flip, SDL_Color color) {
+    auto it = colours_.find(&texture);
+    if (it == colours_.end()) return;  // nothing kept yet
+    flush();
+    const auto fade = [&color](Uint8 c) { return static_cast<Uint8>(c * color.a / 255); };
+    SDL_Texture* picture = target(texture);
+    SDL_SetTextureColorMod(picture, 0, 0, 0);
+    SDL_SetTextureAlphaMod(picture, color.a);
+    // Without a flip the plain copy: the software renderer turns every flipped copy into a
+    // rotation through a temporary surface.
+    auto copy = [&](SDL_Texture* t) {
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, t, &from, &to);
+        else
+            SDL_RenderCopyExF(renderer_, t, &from, &to, 0, nullptr, flip);
+    };
+    copy(picture);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    SDL_SetTextureColorMod(it->second, fade(color.r), fade(color.g), fade(color.b));
+    copy(it->second);
+    SDL_SetTextureColorMod(it->second, 255, 255, 255);
 }
 
 SDL_Texture* RenderDevice::fontAtlas(Font& font) {

@@ -55,6 +55,12 @@ public:
     // what is drawn in two passes, darkening by its alpha and adding the colour, tinted by
     // `color` (its alpha fades the whole picture).
     void keepColour(const Texture& texture);
+    // The same for one upright rectangle of the picture, as two plain copies: on a software
+    // renderer many times cheaper than textured triangles.
+    void drawPremultiplied(const Texture& texture, const SDL_Rect& from, const SDL_FRect& to,
+                           SDL_RendererFlip flip, SDL_Color color);
+    // Drawing happens on the CPU, where textured triangles are slow and plain copies fast.
+    bool software() const { return software_; }
     void drawPremultiplied(const Texture& texture, const SDL_Vertex* vertices, int count, const int* indices,
                            int indexCount, SDL_Color color);
     SDL_Texture* fontAtlas(Font& font);
@@ -90,6 +96,7 @@ private:
     };
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     float rasterScale_ = 1;
     std::unordered_map<ArtKey, SDL_Texture*, ArtHash> art_;
     std::unordered_map<const Texture*, SDL_Texture*> targets_;
