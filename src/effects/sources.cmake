@@ -8,6 +8,7 @@ target_sources(crease_effects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/fixed_rotation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ground_flower_auto_positioning.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ground_flower_randomizer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mesh_copy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/random_rotation_per_seconds.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/speen.cpp
