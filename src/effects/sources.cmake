@@ -11,6 +11,7 @@ target_sources(crease_effects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/mesh_copy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/random_rotation_per_seconds.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shad.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/show_fps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/speen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprite_shape_animator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timed_destroy.cpp
