@@ -3,6 +3,7 @@ target_sources(crease_effects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/adjust_box_collider_for_shadow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/animatori_delayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/background_randomizer_size.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cam_on_editor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deactivate_2d_light.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fixed_number_counter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fixed_rotation.cpp
