@@ -13,7 +13,8 @@ void AdjustBoxColliderForShadow::describe(TypeBuilder<AdjustBoxColliderForShadow
 
 void AdjustBoxColliderForShadow::start() {
     const Vec2 drawn = gameObject().requireComponent<SpriteRenderer>().drawnSize();
-    gameObject().requireComponent<BoxCollider>().setSize({drawn.x - extractinSize.x, drawn.y - extractinSize.y});
+    gameObject().requireComponent<BoxCollider>().setSize(
+        {drawn.x - extractinSize.x, drawn.y - extractinSize.y});
 }
 
 CREASE_COMPONENT(AdjustBoxColliderForShadow, "AdjustBoxColliderForShadow");

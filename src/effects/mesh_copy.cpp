@@ -24,8 +24,8 @@ void MeshCopy::update() {
     if (Color == lastColor_ && Intensity == lastIntensity_) return;
     lastColor_ = Color;
     lastIntensity_ = Intensity;
-    renderer_->setColor(colorProp, {Color.r * Intensity, Color.g * Intensity, Color.b * Intensity,
-                                    Color.a * Intensity});
+    renderer_->setColor(colorProp,
+                        {Color.r * Intensity, Color.g * Intensity, Color.b * Intensity, Color.a * Intensity});
 }
 
 CREASE_COMPONENT(MeshCopy, "MeshCopy");

@@ -17,7 +17,8 @@ using SpriteShapeFlipBook = MechanismTest;
 std::string flipBook(int keyFrames, const char* more) {
     std::string shapes;
     for (int k = 0; k < keyFrames; ++k)
-        shapes += (k > 0 ? "," : "") + std::string(R"({"outlineWidth": )") + std::to_string(0.1 * (k + 1)) + "}";
+        shapes +=
+            (k > 0 ? "," : "") + std::string(R"({"outlineWidth": )") + std::to_string(0.1 * (k + 1)) + "}";
     return R"([{"name": "Flower", "components": [{"type": "SpriteShapeController",
                  "spriteShape": {"outlineWidth": 0.9}, "points": [[0, 0], [1, 0], [1, 1]]},
                {"type": "SpriteShapeAnimator", "controller": "/Flower", "KeyFrames": [)" +
@@ -36,7 +37,11 @@ TEST_F(SpriteShapeFlipBook, EachKeyFrameShowsItsDelayInFramesAfterTheChangeBefor
         {"two key frames never use the third delay", 2, "", 60, {{20, 1}, {30, 0}, {50, 1}, {60, 0}}},
         {"three key frames loop", 3, "", 80, {{20, 1}, {50, 2}, {60, 0}, {80, 1}}},
         {"without loop it stops on the last", 3, R"(, "loop": false)", 200, {{20, 1}, {50, 2}}},
-        {"a delay of zero changes every frame", 2, R"(, "KeyFrameDelay": [0, 0])", 3, {{1, 1}, {2, 0}, {3, 1}}},
+        {"a delay of zero changes every frame",
+         2,
+         R"(, "KeyFrameDelay": [0, 0])",
+         3,
+         {{1, 1}, {2, 0}, {3, 1}}},
     };
     for (const Case& c : cases) {
         scene(flipBook(c.keyFrames, c.more).c_str());
