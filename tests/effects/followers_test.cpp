@@ -30,6 +30,13 @@ TEST_F(Followers, ACounterNumberUndoesEachMirroringOfItsPiece) {
     }
 }
 
+TEST_F(Followers, ACounterNumberWithoutAPieceIsAnError) {
+    scene(R"([{"name": "Number", "scale": [0.5, 2, 1], "components": [{"type": "FixedNumberCounter"}]}])");
+    steps(2);
+    EXPECT_GT(Log::errorCount(), 0);
+    EXPECT_FLOAT_EQ(find("/Number").transform().localScale().x, 0.5f);
+}
+
 TEST_F(Followers, AFixedRotationHoldsItsWorldAngleWhileTheParentTurns) {
     scene(R"([{"name": "Wheel", "rotation": 30, "children": [{"name": "Label", "rotation": 5,
                  "components": [{"type": "FixedRotation", "rotation": [0, 0, 15]}]}]}])");
