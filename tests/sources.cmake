@@ -1,4 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/core/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/effects/sources.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/mechanisms/sources.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/platform/animation/sources.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/platform/audio/sources.cmake)

@@ -32,6 +32,7 @@ const char* CommandLine::usage() {
            "  --assets DIR               folder of the game's content\n"
            "  --seed N                   seed of the random numbers\n"
            "  --verbose                  also write debug lines to the log\n"
+           "  --show-fps                 show the frame rate (F3 shows or hides it)\n"
            "  --help, --version\n"
            "A headless run prints one line of JSON with the final state.\n";
 }
@@ -76,6 +77,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             c.seed = number<std::uint32_t>(a, value(), 0);
         else if (a == "--verbose")
             c.verbose = true;
+        else if (a == "--show-fps")
+            c.showFps = true;
         else
             throw std::invalid_argument("unknown option '" + a + "'");
     }

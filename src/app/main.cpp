@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.hpp"
+#include "app/frame_rate_toggle.hpp"
 #include "core/goal_script.hpp"
 #include "core/star_system.hpp"
 #include "core/time_manager.hpp"
@@ -62,6 +63,14 @@ bool resultShown(Runtime& runtime) {
     return false;
 }
 
+// The frame-rate label lives across scene loads, hidden unless asked for; F3 toggles it.
+void addFrameRateLabel(Runtime& runtime, bool shown) {
+    GameObject& overlay =
+        runtime.instantiate(runtime.content().loadTemplate("templates/frame_rate_label.json"));
+    overlay.keepAcrossLoads();
+    overlay.requireComponent<FrameRateToggle>().label->setActive(shown);
+}
+
 int runHeadless(const CommandLine& cl, const fs::path& assets) {
     Runtime runtime(assets, BuildList::load(assets));
     installPhysics(runtime);
@@ -73,6 +82,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     if (!cl.screenshot.empty())
         runtime.requireService<RenderService>().requestScreenshot(cl.screenshot, cl.frames);
     if (!runtime.loadSceneNow(*first)) return 2;
+    addFrameRateLabel(runtime, cl.showFps);
 
     long frames = 0;
     while (frames < cl.frames && !runtime.quitRequested()) {
@@ -121,6 +131,7 @@ int runWindow(const CommandLine& cl, const fs::path& assets) {
     // by the stage's size, not the window's.
     runtime.setInputSource(std::make_unique<SdlInputSource>());
     if (!runtime.loadSceneNow(*first)) return 2;
+    addFrameRateLabel(runtime, cl.showFps);
     return runDesktopGame(runtime, options);
 }
 

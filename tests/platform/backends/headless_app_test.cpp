@@ -93,6 +93,38 @@ TEST(HeadlessApp, LabelsListTheTextsOnScreenSoThatAScriptCanPressOne) {
     std::filesystem::remove_all(dir);
 }
 
+// The label is kept across loads, so a stage reached from the menu still shows it.
+TEST(HeadlessApp, TheFrameRateShowsWithShowFpsAndF3TogglesIt) {
+    auto fpsLabels = [](const GameRun& run) {
+        int n = 0;
+        for (const auto& l : run.result["labels"])
+            if (l["text"].get<std::string>().rfind("FPS: ", 0) == 0) {
+                EXPECT_THAT(l["text"].get<std::string>(), ::testing::AnyOf("FPS: 60", "FPS: 59"));
+                ++n;
+            }
+        return n;
+    };
+    auto dir = std::filesystem::temp_directory_path() / "crease-fps-test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "f3.json") << nlohmann::json{{"events", {{{"frame", 2}, {"keys", {"f3"}}}}}}.dump();
+    const std::string f3 = (dir / "f3.json").string();
+    struct Case {
+        std::vector<std::string> more;
+        int shown;
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{"--show-fps"}, 1}, Case{{"--input", f3}, 1},
+                          Case{{"--show-fps", "--input", f3}, 0}}) {
+        std::vector<std::string> args{"--headless", "--scene", "Stage1-1", "--frames", "30", "--labels"};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        GameRun run = runGame(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(fpsLabels(run), c.shown) << ::testing::PrintToString(c.more);
+        EXPECT_EQ(run.result["errors"], 0) << run.err;
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_THAT(runGame({"--help"}).out, HasSubstr("--show-fps"));
+}
+
 TEST(HeadlessApp, RefusesBadCommandLines) {
     struct Case {
         std::vector<std::string> args;

@@ -1,0 +1,25 @@
+#include "effects/random_rotation_per_seconds.hpp"
+
+#include "platform/base/random.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/transform.hpp"
+
+namespace crease {
+
+void RandomRotationPerSeconds::describe(TypeBuilder<RandomRotationPerSeconds>& t) {
+    t.field("Min", &RandomRotationPerSeconds::Min).field("Max", &RandomRotationPerSeconds::Max);
+}
+
+void RandomRotationPerSeconds::start() { startSequence("jitter", jitter()); }
+
+Sequence RandomRotationPerSeconds::jitter() {
+    for (;;) {
+        // Read each time round: the delay is the game's, and may change while a stage runs.
+        co_await waitSeconds(delay);
+        transform().setRotation(Random::range(Min, Max));
+    }
+}
+
+CREASE_COMPONENT(RandomRotationPerSeconds, "RandomRotationPerSeconds");
+
+}  // namespace crease

@@ -1,0 +1,19 @@
+#include "effects/speen.hpp"
+
+#include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
+#include "platform/objects/transform.hpp"
+
+namespace crease {
+
+void Speen::describe(TypeBuilder<Speen>& t) { t.field("speed", &Speen::speed); }
+
+void Speen::update() {
+    constexpr float kDegreesPerSecondPerSpeed = 100;
+    transform().setLocalRotation(transform().localRotation() +
+                                 speed * runtime().clock().deltaTime() * kDegreesPerSecondPerSpeed);
+}
+
+CREASE_COMPONENT(Speen, "Speen");
+
+}  // namespace crease
