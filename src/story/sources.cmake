@@ -1,1 +1,5 @@
-# Headers only so far: the classes here hold their values in state/game_state.hpp.
+target_sources(crease_story PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/vn_character.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vn_manager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vn_text_reader.cpp
+)
