@@ -150,7 +150,8 @@ void VNManager::TranslateLinesIntoCommands(std::string line) {
             SetText(argument(i, word));
             used = 2;
         } else if (word == "SWIPE") {
-            if (const std::int32_t dir = swipeDirection(argument(i, word)); dir != 0) story->IndicateSwipeDirection(dir);
+            if (const std::int32_t dir = swipeDirection(argument(i, word)); dir != 0)
+                story->IndicateSwipeDirection(dir);
             used = 2;
         } else if (word == "OUT") {
             story->EndScene();
@@ -246,7 +247,9 @@ GameObject& VNManager::character(std::int32_t _ID) const {
     return _CharactersPrefabs[static_cast<std::size_t>(_ID)].get();
 }
 
-void VNManager::ShowHideCharacterOnScreen(std::int32_t _ID, bool _isVisible) { character(_ID).setActive(_isVisible); }
+void VNManager::ShowHideCharacterOnScreen(std::int32_t _ID, bool _isVisible) {
+    character(_ID).setActive(_isVisible);
+}
 
 void VNManager::ChangeCharacterSocketPosition(std::int32_t _ID, std::int32_t SocketID) {
     if (SocketID < 0 || static_cast<std::size_t>(SocketID) >= _CharacterSpriteSocket.size())

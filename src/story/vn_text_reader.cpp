@@ -29,7 +29,8 @@ void VNTextReader::SelectFile() {
 }
 
 void VNTextReader::LoadFile() {
-    if (!_TextFile) throw std::runtime_error("VNTextReader on '" + gameObject().path() + "' has no script file");
+    if (!_TextFile)
+        throw std::runtime_error("VNTextReader on '" + gameObject().path() + "' has no script file");
     text = _TextFile->text();
     // Line breaks in the file only lay the script out; carriage returns are kept.
     std::erase(text, '\n');

@@ -32,7 +32,9 @@ CREASE_COMPONENT(JournalMusic, "JournalMusic");
 class JournalDialogue : public VNStory::DialogueLabel {
 public:
     static void describe(TypeBuilder<JournalDialogue>&) {}
-    void NewLineText(const std::string& line, float) override { StoryTest::journal.push_back("text:" + line); }
+    void NewLineText(const std::string& line, float) override {
+        StoryTest::journal.push_back("text:" + line);
+    }
 };
 CREASE_COMPONENT(JournalDialogue, "JournalDialogue");
 

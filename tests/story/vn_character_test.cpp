@@ -28,8 +28,8 @@ TEST_F(CharacterTest, EachEmotionShowsItsPictureAndAnnoyedKeepsTheLast) {
     auto& picture = get<Image>("/Ana/_Sprite");
     EXPECT_EQ(c.Emotion, EmotionEnum::Serious);
     const std::pair<EmotionEnum, SpritePtr> shown[] = {
-        {EmotionEnum::Smile, c._Smile}, {EmotionEnum::Happy, c._Happy},   {EmotionEnum::Sad, c._Sad},
-        {EmotionEnum::Crying, c._Crying}, {EmotionEnum::Funny, c._Funny}, {EmotionEnum::Angry, c._Angry},
+        {EmotionEnum::Smile, c._Smile},    {EmotionEnum::Happy, c._Happy}, {EmotionEnum::Sad, c._Sad},
+        {EmotionEnum::Crying, c._Crying},  {EmotionEnum::Funny, c._Funny}, {EmotionEnum::Angry, c._Angry},
         {EmotionEnum::Serious, c._Serious}};
     for (const auto& [emotion, sprite] : shown) {
         c.SetEmotion(emotion);

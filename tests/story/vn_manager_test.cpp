@@ -21,6 +21,8 @@ struct ScriptCase {
     Journal expected;
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class ScriptLanguage : public StoryTest, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(ScriptLanguage, RunsTheStatementsAsWritten) {
@@ -135,6 +137,8 @@ struct FailureCase {
     Journal beforeTheError;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class ScriptFailure : public StoryTest, public ::testing::WithParamInterface<FailureCase> {};
 
 // The error ends the whole step, nested statements included; the next tap goes on after it.
@@ -151,18 +155,16 @@ TEST_P(ScriptFailure, EndsTheStepAndTheNextTapGoesOn) {
     EXPECT_EQ(journal, kStep + say("Next"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptFailure,
-                         ::testing::Values(FailureCase{"TWithoutText", "T", kText},
-                                           FailureCase{"SwipeWithoutLetter", "T-A-SWIPE", say("A")},
-                                           FailureCase{"DelayerWithoutSeconds", "DELAYER", {}},
-                                           FailureCase{"DelayerNotANumber", "DELAYER-soon", {}},
-                                           FailureCase{"DelayerWithTrailingText", "DELAYER-1.5s", {}},
-                                           FailureCase{"DelayerWithoutEnd", "DELAYER-inf", {}},
-                                           FailureCase{"ChainedStatementDropsTheRest", "FADEBGM-T-Hi;T",
-                                                       Journal{"fade"} + kText}),
-                         [](const ::testing::TestParamInfo<FailureCase>& c) {
-                             return std::string(c.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptFailure,
+    ::testing::Values(FailureCase{"TWithoutText", "T", kText},
+                      FailureCase{"SwipeWithoutLetter", "T-A-SWIPE", say("A")},
+                      FailureCase{"DelayerWithoutSeconds", "DELAYER", {}},
+                      FailureCase{"DelayerNotANumber", "DELAYER-soon", {}},
+                      FailureCase{"DelayerWithTrailingText", "DELAYER-1.5s", {}},
+                      FailureCase{"DelayerWithoutEnd", "DELAYER-inf", {}},
+                      FailureCase{"ChainedStatementDropsTheRest", "FADEBGM-T-Hi;T", Journal{"fade"} + kText}),
+    [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
 
 TEST_F(StoryTest, AScriptThatChainsWithoutEndEndsInAnErrorNotACrash) {
     std::string script;
@@ -253,7 +255,9 @@ protected:
             {"name": "Voice", "components": [{"type": "AudioSource"}]}])");
         frames(1);
     }
-    void call(const char* operation, const Json& argument) { Registry::invoke(manager(), operation, argument); }
+    void call(const char* operation, const Json& argument) {
+        Registry::invoke(manager(), operation, argument);
+    }
 };
 
 TEST_F(StagingTest, FindsCharactersByExactName) {

@@ -19,8 +19,8 @@ std::shared_ptr<const TextAsset> TextAsset::fromText(std::string text, std::stri
 
 std::shared_ptr<const TextAsset> TextAsset::load(const std::string& file) {
     static AssetCache<std::string, TextAssetPtr> cache;
-    const std::filesystem::path path =
-        contentFilePath(Runtime::exists() ? Runtime::current().assetsDir() : std::filesystem::path("."), file);
+    const std::filesystem::path path = contentFilePath(
+        Runtime::exists() ? Runtime::current().assetsDir() : std::filesystem::path("."), file);
     if (const auto* cached = cache.find(path.string())) return *cached;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
