@@ -126,8 +126,8 @@ void VNManager::ReadAndDoScriptLine() {
 
 void VNManager::TranslateLinesIntoCommands(std::string line) {
     std::vector<std::string> tokens = tokensOf(line);
-    // The statement's place in the script, for the errors below.
-    const std::int32_t number = VNTextReader::_pointer;
+    // The statement's place in the script, counted from 1, for the errors below.
+    std::int32_t number = VNTextReader::_pointer;
     auto argument = [&](std::size_t i, std::string_view word) -> const std::string& {
         if (i + 1 >= tokens.size())
             throw std::runtime_error("story statement " + std::to_string(number) + ": " + std::string(word) +
@@ -139,6 +139,7 @@ void VNManager::TranslateLinesIntoCommands(std::string line) {
         if (word.find('#') != std::string_view::npos) {
             // The rest of the statement is a comment: the next statement runs in its place.
             line = reader().GetNextLine();
+            number = VNTextReader::_pointer;
             tokens = tokensOf(line);
             i = 0;
             continue;
@@ -228,14 +229,14 @@ std::int32_t VNManager::GetIDCharacterWithName(const std::string& _name) const {
 
 void VNManager::ChangeEmotion(const std::string& _arguments) {
     const std::size_t comma = _arguments.find(',');
+    const std::int32_t id = GetIDCharacterWithName(std::string(trimmed(_arguments.substr(0, comma))));
+    if (id < 0) return;
     if (comma == std::string::npos)
         throw std::invalid_argument("ChangeEmotion '" + _arguments + "' is not a name, a comma and a number");
     const std::string_view rest = std::string_view(_arguments).substr(comma + 1);
     std::int32_t emotion = 0;
     if (!parseNumber(rest.substr(0, rest.find(',')), emotion))
         throw std::invalid_argument("ChangeEmotion '" + _arguments + "' has no emotion number");
-    const std::int32_t id = GetIDCharacterWithName(std::string(trimmed(_arguments.substr(0, comma))));
-    if (id < 0) return;
     character(id).requireComponent<VNCharacter>().SetEmotion(static_cast<EmotionEnum>(emotion));
 }
 

@@ -179,7 +179,7 @@ TEST_F(StoryTest, ErrorsOfATimerAreLoggedAndTheStoryGoesOn) {
     step();
     frames(10);
     ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_NE(logLines[0].find("has no argument"), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[0].find("story statement 2: T has no argument"), std::string::npos) << logLines[0];
     journal.clear();
     step();
     EXPECT_EQ(journal, kStep + say("Next"));
@@ -273,6 +273,7 @@ TEST_F(StagingTest, ChangeEmotionTrimsTheNameAndReadsTheNumber) {
     EXPECT_EQ(character.Emotion, VNStory::EmotionEnum::Smile);
     EXPECT_EQ(get<Image>("/Ana/_Sprite").sprite, character._Smile);
     call("ChangeEmotion", "Nobody,0");
+    call("ChangeEmotion", "Nobody");
     EXPECT_EQ(character.Emotion, VNStory::EmotionEnum::Smile) << "an unknown name changes nothing";
     EXPECT_THROW(call("ChangeEmotion", "Ana"), std::invalid_argument);
     EXPECT_THROW(call("ChangeEmotion", "Ana,happy"), std::invalid_argument);
