@@ -242,26 +242,26 @@ void VNManager::ChangeEmotion(const std::string& _arguments) {
 
 void VNManager::SetTitleBox(const std::string& _text) { _TextBoxNameText->setText(_text); }
 
-GameObject& VNManager::character(std::int32_t _ID) const {
-    if (_ID < 0 || static_cast<std::size_t>(_ID) >= _CharactersPrefabs.size())
-        throw IndexOutOfRange("VNManager has no character " + std::to_string(_ID));
-    return _CharactersPrefabs[static_cast<std::size_t>(_ID)].get();
+GameObject& VNManager::character(std::int32_t ID) const {
+    if (ID < 0 || static_cast<std::size_t>(ID) >= _CharactersPrefabs.size())
+        throw IndexOutOfRange("VNManager has no character " + std::to_string(ID));
+    return _CharactersPrefabs[static_cast<std::size_t>(ID)].get();
 }
 
-void VNManager::ShowHideCharacterOnScreen(std::int32_t _ID, bool _isVisible) {
-    character(_ID).setActive(_isVisible);
+void VNManager::ShowHideCharacterOnScreen(std::int32_t ID, bool _isVisible) {
+    character(ID).setActive(_isVisible);
 }
 
-void VNManager::ChangeCharacterSocketPosition(std::int32_t _ID, std::int32_t SocketID) {
+void VNManager::ChangeCharacterSocketPosition(std::int32_t ID, std::int32_t SocketID) {
     if (SocketID < 0 || static_cast<std::size_t>(SocketID) >= _CharacterSpriteSocket.size())
         throw IndexOutOfRange("VNManager has no character socket " + std::to_string(SocketID));
-    GameObject& c = character(_ID);
+    GameObject& c = character(ID);
     c.setParent(&_CharacterSpriteSocket[static_cast<std::size_t>(SocketID)].get());
     c.transform().setLocalPosition({0, 0, 0});
 }
 
-void VNManager::SetCharacterActiveTalking(std::int32_t _ID, Color _c) {
-    character(_ID).requireComponent<Image>().color = _c;
+void VNManager::SetCharacterActiveTalking(std::int32_t ID, Color _c) {
+    character(ID).requireComponent<Image>().color = _c;
 }
 
 void VNManager::DisableAllCharacterActiveTalking(Color _c) {

@@ -39,9 +39,9 @@ public:
     // "name, emotion number".
     void ChangeEmotion(const std::string& _arguments);
     void SetTitleBox(const std::string& _text);
-    void ShowHideCharacterOnScreen(std::int32_t _ID, bool _isVisible);
-    void ChangeCharacterSocketPosition(std::int32_t _ID, std::int32_t SocketID);
-    void SetCharacterActiveTalking(std::int32_t _ID, Color _c);
+    void ShowHideCharacterOnScreen(std::int32_t ID, bool _isVisible);
+    void ChangeCharacterSocketPosition(std::int32_t ID, std::int32_t SocketID);
+    void SetCharacterActiveTalking(std::int32_t ID, Color _c);
     void DisableAllCharacterActiveTalking(Color _c);
     void SetSound(Ref<AudioSource> source, AudioClipPtr clip, bool isLoop);
     void AudioPlay(Ref<AudioSource> source);
@@ -65,7 +65,7 @@ private:
     void TranslateLinesIntoCommands(std::string line);
     void SetText(std::string_view text);
     void SetActiveTextBox(bool set);
-    GameObject& character(std::int32_t _ID) const;
+    GameObject& character(std::int32_t ID) const;
     Sequence nextLineDelayer();
     Sequence Delayer(float time);
 
