@@ -1,1 +1,8 @@
-# Headers only so far: the classes here hold their values in state/game_state.hpp.
+target_sources(crease_story PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/story_bgm.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/story_sound.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vn_character.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vn_manager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vn_text_lecture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vn_text_reader.cpp
+)

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/objects/scene.hpp"
+
 namespace crease {
 
 const char* jsonTypeName(const Json& j) {
@@ -65,6 +67,19 @@ Color FieldCodec<Color>::read(const Json& j, const LoadContext& ctx) {
         ctx.fail("expected [r, g, b], [r, g, b, a] or \"#rrggbb\"");
     return {number(j[0], ctx), number(j[1], ctx), number(j[2], ctx),
             j.size() == 4 ? number(j[3], ctx) : 1.0f};
+}
+
+LoadContext operationArgumentContext(Component& callee) {
+    LoadContext ctx;
+    ctx.file = "argument";
+    GameObject* self = &callee.gameObject();
+    ctx.objectPath = self->path();
+    ctx.self = self;
+    ctx.resolve = [self](std::string_view path) -> GameObject* {
+        if (!path.empty() && path.front() == '/') return self->scene() ? self->scene()->find(path) : nullptr;
+        return self->find(path);
+    };
+    return ctx;
 }
 
 GameObject& resolveObjectOrFail(const Json& j, const LoadContext& ctx) {

@@ -172,11 +172,12 @@ void remapRefs(std::array<T, N>& values, const RefRemap& remap) {
     for (auto& v : values) remapRefs(v, remap);
 }
 
-// Converts a constant argument of a control or an animation event to an operation parameter.
+// Converts a constant argument of a control or an animation event to a parameter of an
+// operation of `callee`; object paths resolve as in the scene file, relative ones from the
+// callee's object.
+LoadContext operationArgumentContext(Component& callee);
 template <class A>
-A operationArgument(const Json& j) {
-    LoadContext ctx;
-    ctx.file = "argument";
+std::decay_t<A> operationArgument(const Json& j, const LoadContext& ctx) {
     return FieldCodec<std::decay_t<A>>::read(j, ctx);
 }
 

@@ -6,4 +6,5 @@ target_sources(crease_runtime PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/data_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_codec.cpp
     ${CMAKE_CURRENT_LIST_DIR}/load_context.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_asset.cpp
 )

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <typeindex>
 #include <vector>
 
@@ -81,7 +83,22 @@ public:
     template <class Owner, class A>
     TypeBuilder& operation(std::string name, void (Owner::*method)(A)) {
         type_.operations.push_back({std::move(name), [method](Component& c, const Json& arg) {
-                                        (static_cast<T&>(c).*method)(operationArgument<std::decay_t<A>>(arg));
+                                        const LoadContext ctx = operationArgumentContext(c);
+                                        (static_cast<T&>(c).*method)(operationArgument<A>(arg, ctx));
+                                    }});
+        return *this;
+    }
+    // An operation of several parameters takes one array of as many entries as its argument.
+    template <class Owner, class A0, class A1, class... As>
+    TypeBuilder& operation(std::string name, void (Owner::*method)(A0, A1, As...)) {
+        type_.operations.push_back({std::move(name), [method](Component& c, const Json& arg) {
+                                        constexpr std::size_t count = 2 + sizeof...(As);
+                                        LoadContext ctx = operationArgumentContext(c);
+                                        if (!arg.is_array() || arg.size() != count)
+                                            ctx.fail("expected an array of " + std::to_string(count) +
+                                                     " entries");
+                                        invokeWithArray<A0, A1, As...>(static_cast<T&>(c), method, arg, ctx,
+                                                                       std::make_index_sequence<count>());
                                     }});
         return *this;
     }
@@ -99,6 +116,20 @@ public:
     }
 
 private:
+    template <class... As, class Method, std::size_t... I>
+    static void invokeWithArray(T& c, Method method, const Json& arg, const LoadContext& ctx,
+                                std::index_sequence<I...>) {
+        // Each entry is read before the call, in order, so that a bad one names its place.
+        std::tuple<std::decay_t<As>...> values{entry<As>(arg, ctx, I)...};
+        (c.*method)(std::get<I>(std::move(values))...);
+    }
+    template <class A>
+    static std::decay_t<A> entry(const Json& arg, const LoadContext& ctx, std::size_t index) {
+        LoadContext at = ctx;
+        at.field = "[" + std::to_string(index) + "]";
+        return operationArgument<A>(arg[index], at);
+    }
+
     ComponentType& type_;
 };
 

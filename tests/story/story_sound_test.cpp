@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "mechanisms/mechanism_fixture.hpp"
+#include "platform/audio/audio_service.hpp"
+#include "story/story_sound.hpp"
+
+namespace crease::test {
+namespace {
+
+class StorySoundTest : public MechanismTest {
+protected:
+    void SetUp() override {
+        MechanismTest::SetUp();
+        scene(R"([{"name": "Voice", "components": [{"type": "AudioSource"},
+            {"type": "StorySound", "SoundClips": [
+                {"synth": {"notes": [{"duration": 0.2, "attack": 0, "release": 0}]}},
+                {"synth": {"notes": [{"duration": 0.4, "attack": 0, "release": 0}]}}]}]}])");
+        frames(1);
+    }
+    // Seconds of the mix louder than silence over the next frames.
+    double heard(int frameCount) {
+        AudioService& audio = Runtime::current().requireService<AudioService>();
+        frames(frameCount);
+        const auto& mix = audio.captured();
+        std::size_t first = mix.size(), last = 0;
+        for (std::size_t i = 0; i < mix.size(); ++i)
+            if (std::abs(mix[i]) > 0.01f) {
+                first = std::min(first, i);
+                last = i;
+            }
+        const double seconds = first < mix.size() ? static_cast<double>(last - first) / audio.sampleRate() : 0;
+        audio.clearCapture();
+        return seconds;
+    }
+    StorySound& sound() { return get<StorySound>("/Voice"); }
+};
+
+TEST_F(StorySoundTest, PlaysEachClipOnceInOrderThenNothing) {
+    AudioService& audio = Runtime::current().requireService<AudioService>();
+    if (audio.output() != AudioService::Output::Loopback) GTEST_SKIP() << "no loopback device";
+    audio.clearCapture();
+    audio.setCapture(true);
+    sound().PlayNextSound();
+    EXPECT_NEAR(heard(60), 0.2, 0.03);
+    sound().PlayNextSound();
+    EXPECT_NEAR(heard(60), 0.4, 0.03);
+    sound().PlayNextSound();
+    EXPECT_EQ(heard(60), 0);
+    EXPECT_EQ(sound().counter, 2);
+}
+
+TEST_F(StorySoundTest, StopVoiceCutsTheClip) {
+    AudioService& audio = Runtime::current().requireService<AudioService>();
+    if (audio.output() != AudioService::Output::Loopback) GTEST_SKIP() << "no loopback device";
+    audio.clearCapture();
+    audio.setCapture(true);
+    sound().PlayNextSound();
+    sound().PlayNextSound();
+    frames(6);
+    sound().StopVoice();
+    EXPECT_LT(heard(60), 0.15);
+}
+
+}  // namespace
+}  // namespace crease::test
