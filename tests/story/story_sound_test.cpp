@@ -31,7 +31,8 @@ protected:
                 first = std::min(first, i);
                 last = i;
             }
-        const double seconds = first < mix.size() ? static_cast<double>(last - first) / audio.sampleRate() : 0;
+        const double seconds =
+            first < mix.size() ? static_cast<double>(last - first) / audio.sampleRate() : 0;
         audio.clearCapture();
         return seconds;
     }
