@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mechanisms/mechanism_fixture.hpp"
+#include "support/audio_capture.hpp"
 #include "platform/audio/audio_service.hpp"
 #include "story/story_sound.hpp"
 
@@ -24,15 +25,7 @@ protected:
     double heard(int frameCount) {
         AudioService& audio = Runtime::current().requireService<AudioService>();
         frames(frameCount);
-        const auto& mix = audio.captured();
-        std::size_t first = mix.size(), last = 0;
-        for (std::size_t i = 0; i < mix.size(); ++i)
-            if (std::abs(mix[i]) > 0.01f) {
-                first = std::min(first, i);
-                last = i;
-            }
-        const double seconds =
-            first < mix.size() ? static_cast<double>(last - first) / audio.sampleRate() : 0;
+        const double seconds = audibleSeconds(audio);
         audio.clearCapture();
         return seconds;
     }

@@ -3,58 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/content/data_folder.hpp"
-#include "platform/physics/physics_world.hpp"
-#include "platform/backends/presentation.hpp"
 #include "platform/ui/ui_input.hpp"
-#include "support/manual_input.hpp"
-#include "support/runtime_fixture.hpp"
+#include "support/game_fixture.hpp"
 #include "platform/objects/runtime.hpp"
 
 namespace crease::test {
 
-inline std::vector<BuildList::Entry> gameScenes() {
-    std::ifstream in(std::filesystem::path(CREASE_SOURCE_ASSETS) / "build.json");
-    const nlohmann::json list = nlohmann::json::parse(in);
-    std::vector<BuildList::Entry> out;
-    for (const auto& s : list["scenes"]) out.push_back({s["name"], s["file"]});
-    return out;
-}
-
 // The game's own scenes and build list, headless, with a scratch data folder; the test reads
 // the screen by its texts and presses what a player would press.
-class ScreenFixture : public RuntimeFixture {
+class ScreenFixture : public GameFixture {
 protected:
-    ScreenFixture() : RuntimeFixture(CREASE_SOURCE_ASSETS, gameScenes()) {}
-
-    void SetUp() override {
-        RuntimeFixture::SetUp();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("crease-screens-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        setDataFolder(folder_.string());
-        installPhysics(*runtime);
-        installPresentation(*runtime, PresentationBackend::Headless);
-        useManualInput();
-    }
-    void useManualInput() {
-        auto in = std::make_unique<ManualInput>();
-        input = in.get();
-        runtime->setInputSource(std::move(in));
-    }
-    void TearDown() override {
-        RuntimeFixture::TearDown();
-        setDataFolder("");
-        std::filesystem::remove_all(folder_);
-    }
+    ScreenFixture() : GameFixture(BuildList::load(CREASE_SOURCE_ASSETS).entries()) {}
 
     void load(const std::string& scene) {
         const std::optional<int> index = runtime->buildList().indexOf(scene);
@@ -112,9 +75,6 @@ protected:
                 return l.text;
         return "?";
     }
-
-    ManualInput* input = nullptr;
-    std::filesystem::path folder_;
 };
 
 }  // namespace crease::test

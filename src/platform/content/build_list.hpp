@@ -21,6 +21,7 @@ public:
     explicit BuildList(std::vector<Entry> entries) : entries_(std::move(entries)) {}
 
     int size() const { return static_cast<int>(entries_.size()); }
+    const std::vector<Entry>& entries() const { return entries_; }
     const Entry* at(int index) const;
     std::optional<int> indexOf(std::string_view name) const;
     // A build index or a scene name, as given on the command line.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/presentation_fixture.hpp"
+#include "support/audio_capture.hpp"
 #include "platform/objects/runtime.hpp"
 
 namespace crease::test {
@@ -19,14 +20,7 @@ protected:
         audio.setCapture(true);
         s.Play();
         frames(frameCount);
-        const auto& mix = audio.captured();
-        std::size_t first = mix.size(), last = 0;
-        for (std::size_t i = 0; i < mix.size(); ++i)
-            if (std::abs(mix[i]) > 0.01f) {
-                first = std::min(first, i);
-                last = i;
-            }
-        return first < mix.size() ? static_cast<double>(last - first) / audio.sampleRate() : 0;
+        return audibleSeconds(audio);
     }
     AudioSource& tone(const char* group) {
         AudioSource& s = object("Source").addComponent<AudioSource>();
