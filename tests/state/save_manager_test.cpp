@@ -232,6 +232,16 @@ TEST_F(SaveManagerFiles, AFailedSaveTellsThePlayerAndIsRetriedWithTheNextSave) {
     EXPECT_EQ(readBytes("/starsData.dat")[168 + 4], 2);
 }
 
+TEST_F(SaveManagerFiles, AFolderThatCannotBeReadTellsThePlayerAndLoadsNothing) {
+    writeBytes("/not-a-folder", {1});
+    setDataFolder(folder_ + "/not-a-folder");
+    const Saved before = Saved::now();
+    EXPECT_FALSE(SaveManager::LoadStarsData());
+    EXPECT_EQ(Saved::now(), before);
+    EXPECT_EQ(NoticeBoard::shown(),
+              std::vector<std::string>{"Progress could not be loaded: Not a directory"});
+}
+
 TEST_F(SaveManagerFiles, StoredValuesOutOfRangeLoadAsTheNearestValidOnes) {
     std::vector<std::string> lines;
     Log::setSink([&](std::string_view l) { lines.emplace_back(l); });
