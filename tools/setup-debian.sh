@@ -10,7 +10,7 @@ packages=(
     fonts-comic-neue
 )
 if [ "${1:-}" = "media" ]; then
-    packages+=(espeak-ng fluidsynth timgm6mb-soundfont vorbis-tools)
+    packages+=(fluidsynth fluid-soundfont-gm vorbis-tools)
 fi
 if [ "${1:-}" != "play" ]; then
     packages+=(
