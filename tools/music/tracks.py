@@ -22,13 +22,13 @@ def story_morning():
              "5:2 3:1 2:2 1:1 6,:1 1:1 2:1 4:3 4:2 3:1 2:1 3:1 2:1 1:3 r:3 "
              "4:1 5:1 6:1 5:2 2:1 3:1 4:1 5:1 6:3 1':1 6:1 4:1 5:3 4:1 6:1 1':1 7:2 5:1",
              octave=5, velocity=78)
-    celesta = s.part(8, 1, volume=50, pan=40, reverb=80)
-    s.melody(celesta, 16 * 3, "4:1 5:1 6:1 5:2 2:1 3:1 4:1 5:1 6:3", octave=6, velocity=55)
+    celesta = s.part(8, 1, volume=90, pan=40, reverb=80)
+    s.melody(celesta, 16 * 3, "4:1 5:1 6:1 5:2 2:1 3:1 4:1 5:1 6:3", octave=6, velocity=70)
     guitar = s.part(24, 2, volume=96, pan=54, reverb=60)
     arpeggio(guitar, chords, [0, 1, 2, 3, 2, 1], 0.5, center=57, velocity=64, hold=1.6)
     strings = s.part(49, 3, volume=58, pan=80, reverb=90)
     pad(strings, chords, center=64, velocity=50)
-    low = s.part(32, 4, volume=96, pan=64, reverb=40)
+    low = s.part(32, 4, volume=84, pan=64, reverb=40)
     bass(low, chords, [(0, 0, 2), (2, 7, 1)], octave=2, velocity=78)
     return s, 24 * 3
 
@@ -46,7 +46,7 @@ def story_trouble():
              "1':1.5 6:.5 4:1 6:1 7:1.5 6:.5 5:1 7:1 1':2 5:1 3:1 2:1 7,:1 5,:2 "
              "3:2 2:1 1:1 2:2 1:1 7,:1 1:2 6,:2 7,:4",
              octave=4, velocity=84)
-    pizz = s.part(45, 1, volume=100, pan=48, reverb=45)
+    pizz = s.part(45, 1, volume=90, pan=48, reverb=45)
     arpeggio(pizz, chords, [0, 2, 1, 2, 0, 2, 1, 3], 0.5, center=52, velocity=76)
     tremolo = s.part(44, 2, volume=66, pan=84, reverb=70)
     pad(tremolo, chords, center=62, velocity=52)
@@ -64,12 +64,12 @@ def story_hope():
     s = Song(tempo=76, key="G")
     chords = progression(
         "Em | C | G | D | Em | C | G/B | D | C | D | Em | G/B | C | D | G | Dsus4 D", 4)
-    horn = s.part(60, 0, volume=96, pan=58, reverb=70)
+    horn = s.part(60, 0, volume=108, pan=58, reverb=70)
     s.melody(horn, 0,
              "3:1.5 5:.5 6:1 5:1 5:2 3:1 1:1 2:1.5 3:.5 5:1 3:1 2:3 r:1 "
              "3:1.5 5:.5 6:1 1':1 1':2 7:1 6:1 5:2 3:1 5:1 6:3 r:1",
              octave=4, velocity=80)
-    violins = s.part(40, 1, volume=90, pan=72, reverb=75)
+    violins = s.part(40, 1, volume=112, pan=72, reverb=75)
     s.melody(violins, 32,
              "5:1 6:1 1':2 2':1.5 1':.5 7:1 6:1 5:1 6:1 7:1 1':1 2':2 3':2 "
              "3':1.5 2':.5 1':1 5:1 6:2 7:2 1':4 r:2 5:1 6:1",
@@ -78,7 +78,7 @@ def story_hope():
     arpeggio(piano, chords, [0, 1, 2, 3, 4, 2, 1, 2], 0.5, center=60, velocity=60, hold=1.8)
     strings = s.part(48, 3, volume=70, pan=80, reverb=85)
     pad(strings, chords, center=60, velocity=56)
-    low = s.part(32, 4, volume=96, reverb=40)
+    low = s.part(32, 4, volume=76, reverb=40)
     bass(low, chords, [(0, 0, 1.5), (1.5, 7, 0.5), (2, 12, 1), (3, 7, 1)], octave=2, velocity=76)
     return s, 16 * 4
 
@@ -96,9 +96,9 @@ def ending():
             "2':1 1':1 6:1 4:1 5:1 7:1 2':2 1':4 r:2 5:1 6:1 "
             "1':1.5 6:.5 4:1 6:1 7:1.5 5:.5 2:1 7:1 5:1 3:1 7,:1 3:1 6:3 5:1 "
             "4:1 6:1 2':1.5 1':.5 7:2 5:2 1':1 5:1 3:1 5:1 4:1 2:1 7,:1 5,:1")
-    trumpet = s.part(56, 0, volume=92, pan=60, reverb=55)
+    trumpet = s.part(56, 0, volume=108, pan=60, reverb=55)
     s.melody(trumpet, 0, tune, octave=5, velocity=84)
-    glock = s.part(9, 1, volume=48, pan=40, reverb=70)
+    glock = s.part(9, 1, volume=64, pan=40, reverb=70)
     s.melody(glock, 0, tune, octave=6, velocity=60)
     strings = s.part(48, 2, volume=80, pan=84, reverb=75)
     pad(strings, chords, center=60, velocity=64)
@@ -106,7 +106,7 @@ def ending():
     arpeggio(piano, chords, [None, 0, None, 1, None, 2, None, 1], 0.5, center=64, velocity=62)
     brass = s.part(61, 4, volume=64, pan=70, reverb=55)
     arpeggio(brass, chords, [0, None, None, None, None, None, 2, None], 0.5, center=55, velocity=66, hold=1.5)
-    low = s.part(33, 5, volume=100, reverb=30)
+    low = s.part(33, 5, volume=76, reverb=30)
     bass(low, chords, [(0, 0, 1), (1, 0, 0.5), (1.5, 7, 0.5), (2, 12, 1), (3, 7, 0.5), (3.5, 5, 0.5)],
          octave=2, velocity=82)
     kit = s.part(0, DRUM_CHANNEL, volume=80, reverb=40)
@@ -121,7 +121,7 @@ def menu():
     chords = progression(
         "Bb | Gm | Eb | F | Bb | Gm | Cm | F | Eb | F | Dm | Gm | Eb | F | Bb | F |"
         "Gm | Eb | Cm | F", 4)
-    marimba = s.part(12, 0, volume=100, pan=56, reverb=55)
+    marimba = s.part(12, 0, volume=112, pan=56, reverb=55)
     s.melody(marimba, 0,
              "5:.5 3:.5 1:.5 3:.5 5:1 6:1 5:1.5 3:.5 2:1 1:1 2:.5 3:.5 4:.5 5:.5 6:1 4:1 5:2 r:2 "
              "5:.5 3:.5 1:.5 3:.5 5:1 6:1 6:1.5 5:.5 3:1 6,:1 2:.5 4:.5 6:.5 4:.5 2:1 7,:1 2:2 r:2 "
@@ -134,7 +134,7 @@ def menu():
              octave=4, velocity=70)
     guitar = s.part(24, 2, volume=84, pan=40, reverb=50)
     arpeggio(guitar, chords, [None, 0, 2, 1, None, 0, 2, 1], 0.5, center=58, velocity=58)
-    low = s.part(32, 3, volume=100, reverb=30)
+    low = s.part(32, 3, volume=74, reverb=30)
     bass(low, chords, [(0, 0, 1.5), (1.5, 7, 0.5), (2, 0, 1), (3, 12, 1)], octave=2, velocity=80)
     kit = s.part(0, DRUM_CHANNEL, volume=64, reverb=40)
     drums(kit, 20, 4, {"shaker": "xoxoxoxo", "kick": "x.......", "rim": "......o."}, velocity=66)
