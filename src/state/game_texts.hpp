@@ -8,13 +8,13 @@ namespace crease {
 // Texts that the game writes from code (notices, labels it fills in), in every language the
 // game speaks. Scene texts carry their own languages (TextChangerLanguage).
 enum class GameText {
-    ProgressNotSaved,     // followed by the reason
-    ProgressSaved,        // a failed save reached its file at last
+    ProgressNotSaved,             // followed by the reason
+    ProgressSaved,                // a failed save reached its file at last
     DamagedSetAsideBackupLoaded,  // followed by the file name
     DamagedSetAsideNoBackup,      // followed by the file name
-    ProgressNotLoaded,    // followed by the reason
+    ProgressNotLoaded,            // followed by the reason
     EveryOpenStageCleared,
-    StageName,            // a stage's name before its number: "Stage 1-3"
+    StageName,  // a stage's name before its number: "Stage 1-3"
 };
 
 // The text in LanguageSelector.Language; English for a language without texts.

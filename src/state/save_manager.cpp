@@ -114,9 +114,12 @@ void save(SaveKind kind, std::vector<std::uint8_t> bytes) {
 
 template <class Record>
 constexpr SaveKind kindOf() {
-    if constexpr (std::is_same_v<Record, StarsDataRecord>) return SaveKind::Stars;
-    else if constexpr (std::is_same_v<Record, ConfigRecord>) return SaveKind::Config;
-    else return SaveKind::Mobile;
+    if constexpr (std::is_same_v<Record, StarsDataRecord>)
+        return SaveKind::Stars;
+    else if constexpr (std::is_same_v<Record, ConfigRecord>)
+        return SaveKind::Config;
+    else
+        return SaveKind::Mobile;
 }
 
 // A save of the file that failed holds values newer than the file: loading the file would
@@ -139,7 +142,8 @@ std::optional<Record> load() {
         for (const std::string& note : read.setAside) Log::error(name + " did not read: " + note);
         if (!read.setAside.empty())
             NoticeBoard::show(gameTextAbout(
-                read.bytes ? GameText::DamagedSetAsideBackupLoaded : GameText::DamagedSetAsideNoBackup, name));
+                read.bytes ? GameText::DamagedSetAsideBackupLoaded : GameText::DamagedSetAsideNoBackup,
+                name));
         if (!read.bytes) return std::nullopt;
         if (read.fromBackup) Log::line(name + ": loaded from " + slot.backupPath());
         return decodeSaveRecord<Record>(*read.bytes, read.fromBackup ? slot.backupPath() : slot.path());

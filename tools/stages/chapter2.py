@@ -1,5 +1,5 @@
 # Chapter 2: the mechanisms, each first on its own and then together with the fold.
-CHAPTER = {"number": 2, "title": "Across the crease", "titleEs": "Al otro lado del pliegue"}
+CHAPTER = {"number": 2, "title": "Across the crease", "titleEs": "Tras el pliegue"}
 LAUNCHER = "templates/mechanisms/launcher.json"
 
 STAGES = [
