@@ -1,5 +1,6 @@
 // Every screen of the game in each language, set the way a player sets it (config.dat): each
 // visible text has its own text in that language, and fits the box it is laid out in.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,12 +113,38 @@ TEST_F(LocalizedScreens, EveryVisibleTextHasItsOwnSpanish) {
     }
 }
 
-TEST_F(LocalizedScreens, TheFirstStartPanelNamesEachLanguageInItself) {
-    std::filesystem::remove(folder_ / "config.dat");
-    load("MainMenu");
-    EXPECT_EQ(focusedText(), "English");
-    EXPECT_TRUE(label("Español").interactable);
-    EXPECT_FALSE(label("Continue").interactable) << "the panel covers the menu";
+TEST_F(LocalizedScreens, TheFirstStartPanelChoosesOnceWithKeysPadOrPointer) {
+    using Choose = std::function<void()>;
+    const std::pair<const char*, Choose> ways[] = {
+        {"keyboard",
+         [this] {
+             button("Right");
+             key("return");
+         }},
+        {"gamepad",
+         [this] {
+             button("Right");
+             key("gamepad a");
+         }},
+        {"pointer", [this] { click("Español"); }},
+    };
+    for (const auto& [way, choose] : ways) {
+        std::filesystem::remove(folder_ / "config.dat");
+        LanguageSelector::Language = "en";
+        load("MainMenu");
+        EXPECT_EQ(focusedText(), "English") << way;
+        EXPECT_FALSE(label("Continue").interactable) << way << ": the panel covers the menu";
+        choose();
+        frames(2);
+        EXPECT_TRUE(std::filesystem::exists(folder_ / "config.dat")) << way;
+        EXPECT_EQ(LanguageSelector::Language, "es") << way;
+        EXPECT_EQ(focusedText(), "Continuar") << way << ": the menu opens again, in Spanish";
+
+        LanguageSelector::Language = "en";  // a later start
+        load("MainMenu");
+        EXPECT_THAT(texts(), ::testing::Not(::testing::Contains("English"))) << way;
+        EXPECT_THAT(texts(), ::testing::Contains("Capítulos")) << way;
+    }
 }
 
 TEST(GameTexts, EveryTextMadeInCodeHasItsSpanish) {
