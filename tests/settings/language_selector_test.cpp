@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mechanisms/mechanism_fixture.hpp"
@@ -64,10 +65,15 @@ TEST_F(LanguageSelectorTest, TheSavedChoiceDecidesPanelIntroAndTexts) {
     };
     for (const Case& c : {Case{nullptr, true, true, false, "Play"}, Case{nullptr, false, true, true, "Play"},
                           Case{"es", true, false, true, "Jugar"}, Case{"en", true, false, true, "Play"},
-                          Case{"es", false, false, true, "Jugar"}}) {
+                          Case{"es", false, false, true, "Jugar"},
+                          // Set aside and kept, with no backup: the player chooses again.
+                          Case{"damaged", true, true, false, "Play"}}) {
         restart();
-        fs::remove(folder_ + "/config.dat");
-        if (c.saved != nullptr) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        if (c.saved != nullptr && std::string_view(c.saved) == "damaged") {
+            std::ofstream(folder_ + "/config.dat") << "not a save";
+        } else if (c.saved != nullptr) {
             LanguageSelector::Language = c.saved;
             SaveManager::SaveConfig();
             restart();

@@ -13,6 +13,7 @@
 #include "platform/objects/live_list.hpp"
 #include "platform/render/render_service.hpp"
 #include "platform/text/label.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "settings/language_selector.hpp"
 #include "state/game_state.hpp"
@@ -32,9 +33,10 @@ bool hasWords(const std::string& text) {
                        [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
 }
 
-// Labels whose laid-out characters leave their box (a pixel of slack for rounding).
+// Labels whose laid-out characters leave their box (a pixel of slack for rounding); on a
+// button they keep clear of its edge as well.
 std::vector<std::string> overflowing() {
-    constexpr float kSlack = 1;
+    constexpr float kSlack = 1, kButtonMargin = 6;
     std::vector<std::string> out;
     const auto& render = Runtime::current().requireService<RenderService>();
     const float w = static_cast<float>(render.width()), h = static_cast<float>(render.height());
@@ -44,9 +46,13 @@ std::vector<std::string> overflowing() {
             for (const auto& c : o.components()) {
                 auto* label = dynamic_cast<Label*>(c.get());
                 if (label == nullptr || !label->enabled() || label->text().empty()) continue;
+                const bool onButton =
+                    o.getComponent<Button>() != nullptr ||
+                    (o.parent() != nullptr && o.parent()->getComponent<Button>() != nullptr);
+                const float side = onButton ? -kButtonMargin : kSlack;
                 for (const TextLayout::Character& ch : label->layoutIn(node.size).characters()) {
                     if (!ch.visible) continue;
-                    if (ch.min.x < -kSlack || ch.max.x > node.size.x + kSlack || ch.min.y < -kSlack ||
+                    if (ch.min.x < -side || ch.max.x > node.size.x + side || ch.min.y < -kSlack ||
                         ch.max.y > node.size.y + kSlack) {
                         out.push_back(o.path() + " '" + label->text() + "'");
                         break;
