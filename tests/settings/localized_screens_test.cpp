@@ -1,5 +1,6 @@
 // Every screen of the game in each language, set the way a player sets it (config.dat): each
-// visible text has its own text in that language, and fits the box it is laid out in.
+// visible text has its own text in that language, fits the box it is laid out in and keeps
+// clear of the other texts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,10 @@ std::vector<std::string> overflowing() {
     return out;
 }
 
+bool overlap(const ScreenLabel& a, const ScreenLabel& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 class LocalizedScreens : public ScreenFixture {
 protected:
     // The texts of a view with the language saved in config.dat; the value in memory is the
@@ -79,6 +84,11 @@ protected:
         }
         for (const std::string& o : overflowing())
             ADD_FAILURE() << language << ": " << o << " leaves its box";
+        const std::vector<ScreenLabel> on = labels();
+        for (std::size_t i = 0; i < on.size(); ++i)
+            for (std::size_t k = i + 1; k < on.size(); ++k)
+                if (overlap(on[i], on[k]))
+                    ADD_FAILURE() << language << ": '" << on[i].text << "' runs into '" << on[k].text << "'";
         return out;
     }
 };
