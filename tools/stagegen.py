@@ -24,8 +24,12 @@ import argparse
 import importlib.util
 import json
 import pathlib
+import random
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tools"))
+import decor  # noqa: E402
 # The result screen, the HUD and the chapter cards all count three stars a stage.
 STARS_PER_STAGE = 3
 
@@ -34,16 +38,26 @@ def rectangle(w, h):
     return [[-w / 2, -h / 2], [-w / 2, h / 2], [w / 2, h / 2], [w / 2, -h / 2]]
 
 
-def block(name, x, y, w, h, rotation=0, shape="shapes/ground.json"):
-    return {"name": name, "position": [x, y], "rotation": rotation, "components": [
-        {"type": "BoxCollider", "size": [w, h], "friction": 0.8},
-        {"type": "SpriteShapeController", "spriteShape": shape, "closed": True, "points": rectangle(w, h), "sortingOrder": 1}]}
+def block(name, x, y, w, h, rotation=0, shape="shapes/ground.json", rng=None):
+    """Ground with its shadow; with `rng`, dressed: a bridge's planks and railing, or a ledge's plants."""
+    look = [{"type": "SpriteShapeController", "spriteShape": shape, "closed": True, "points": rectangle(w, h), "sortingOrder": 1}]
+    dressing = []
+    if rng and decor.is_bridge(w, h, rotation):
+        look, dressing = decor.bridge_look(w, h)
+    elif rng:
+        dressing = decor.ledge_dressing(rng, w, h, rotation)
+    o = {"name": name, "position": [x, y], "rotation": rotation, "components": [
+        {"type": "BoxCollider", "size": [w, h], "friction": 0.8}, *look, {"type": "ShadowCaster2D"}]}
+    if dressing:
+        o["children"] = dressing
+    return o
 
 
-def piece(index, p):
+def piece(index, p, rng=None):
     kind = p[0]
     if kind == "block":
-        return block(f"Block {index}", *p[1:])
+        x, y, w, h = p[1:5]
+        return block(f"Block {index}", x, y, w, h, p[5] if len(p) > 5 else 0, rng=rng)
     if kind == "counter":
         x, y, w, h, folds = p[1:6]
         rotation = p[6] if len(p) > 6 else 0
@@ -72,7 +86,8 @@ def scene(layout):
     stars = sum(1 for p in layout["pieces"] + layout.get("fixed", []) if p[0] == "star")
     if stars != STARS_PER_STAGE:
         raise ValueError(f"{layout['name']} holds {stars} stars, not {STARS_PER_STAGE}")
-    pieces = [piece(i, p) for i, p in enumerate(layout["pieces"])]
+    rng = random.Random(layout["name"])
+    pieces = [piece(i, p, rng) for i, p in enumerate(layout["pieces"])]
     goal = {"name": "Goal", "template": "templates/goal.json", "position": list(layout["goal"])}
     goal_script = dict(layout.get("goalScript", {}))
     if layout.get("next"):
@@ -81,6 +96,7 @@ def scene(layout):
         goal["components"] = [{"type": "GoalScript", **goal_script}]
     if not layout.get("goalFixed"):
         pieces.append(goal)
+    pieces += decor.scenery(rng, layout)
     objects = [{"template": "templates/stage_frame.json"},
                {"name": "Sheet", "components": [{"type": "FoldingScript"}], "children": pieces},
                {"name": "Slime", "template": "templates/slime.json", "position": list(layout["slime"])},
