@@ -90,10 +90,36 @@ def scenery(rng, layout):
     """Doodles and a pinwheel on the sheet, away from every piece and the slime's start."""
     out = []
     for i, (x, y) in enumerate(free_spots(rng, layout, 2, 0.9)):
-        path = cloud(rng, rng.uniform(0.28, 0.4))
-        out.append({"name": f"Doodle {i}", "template": "templates/decor/doodle.json", "position": [x, y],
-                    "components": [{"type": "PolygonCollider", "paths": [path]},
-                                   {"type": "LineRenderer", "positions": [p + [0] for p in path]}]})
+        out.append(doodle(f"Doodle {i}", x, y, rng))
     for x, y in free_spots(rng, layout, 1, 0.8, (-4.0, 0.5)):
         out.append({"name": "Pinwheel", "template": "templates/decor/pinwheel.json", "position": [x, y + 0.45]})
+    return out
+
+
+def slime_shadow(radius=0.42):
+    circle = [[round(radius * math.cos(2 * math.pi * i / 12), 3), round(radius * math.sin(2 * math.pi * i / 12), 3)]
+              for i in range(12)]
+    return {"type": "ShadowCaster2D", "height": 0.18, "sortingOrder": 0, "shape": circle}
+
+
+def doodle(name, x, y, rng):
+    path = cloud(rng, rng.uniform(0.28, 0.4))
+    return {"name": name, "template": "templates/decor/doodle.json", "position": [x, y],
+            "components": [{"type": "PolygonCollider", "paths": [path]},
+                           {"type": "LineRenderer", "positions": [p + [0] for p in path]}]}
+
+
+def screen_dressing(name, curl_corner, pinwheel, doodles, plants):
+    """The lamp, the lifting page corner ("left" or "right" at the bottom), a pinwheel, doodles
+    and plants of a menu screen, placed by hand as its layout leaves room."""
+    rng = random.Random(name)
+    out = [{"template": "templates/decor/desk_lamp.json"}]
+    curl = {"template": "templates/decor/page_curl.json"}
+    if curl_corner == "right":
+        # The rig works up and to the right of its corner; mirrored, it lifts the right corner.
+        curl.update({"scale": [-1, 1], "components": [{"type": "CurlEf", "_Pos": [8.889, -5, 0]}]})
+    out.append(curl)
+    out.append({"name": "Pinwheel", "template": "templates/decor/pinwheel.json", "position": list(pinwheel)})
+    out += [doodle(f"Doodle {i}", x, y, rng) for i, (x, y) in enumerate(doodles)]
+    out += [{"template": f"templates/decor/{kind}.json", "position": [x, y]} for kind, x, y in plants]
     return out
