@@ -108,7 +108,7 @@ def scene(layout):
     if layout.get("goalFixed"):
         objects.append(goal)
     offset = len(layout["pieces"])
-    objects += [piece(offset + i, p) for i, p in enumerate(layout.get("fixed", []))]
+    objects += [piece(offset + i, p, rng) for i, p in enumerate(layout.get("fixed", []))]
     return {"objects": objects}
 
 
