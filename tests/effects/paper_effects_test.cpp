@@ -12,6 +12,7 @@
 #include "platform/physics/polygon_collider.hpp"
 #include "platform/render/lighting/shadow_caster_2d.hpp"
 #include "platform/render/line_renderer.hpp"
+#include "platform/render/sprite_shape_controller.hpp"
 #include "state/game_state.hpp"
 
 namespace crease::test {
@@ -125,8 +126,9 @@ TEST_F(PaperEffects, ABoundedWobbleNeverLeavesItsDriftAroundTheStart) {
     EXPECT_EQ(Log::errorCount(), 0);
 }
 
-// With reduce motion set nothing turns, wobbles, curls or shakes; the same scene moves without it.
-TEST_F(PaperEffects, ReduceMotionHoldsSpinWobbleCurlAndShake) {
+// With reduce motion set nothing turns, wobbles, curls, boils, sways or shakes; the same scene
+// moves without it.
+TEST_F(PaperEffects, ReduceMotionHoldsSpinWobbleCurlBoilSwayAndShake) {
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce ? "reduced" : "in motion");
         DesktopSettingsState::reduceMotion = reduce;
@@ -137,16 +139,23 @@ TEST_F(PaperEffects, ReduceMotionHoldsSpinWobbleCurlAndShake) {
                     {"name": "Shaker", "components": [{"type": "CameraShake"}]},
                     {"name": "Curl", "components": [{"type": "Animator", "controller": "animations/spin.json"},
                        {"type": "CurlEf", "_Front": "/Curl/F", "_Mask": "/Curl/M", "_GradOutter": "/Curl/G"}],
-                     "children": [{"name": "F", "position": [1, 1]}, {"name": "M"}, {"name": "G"}]}])";
+                     "children": [{"name": "F", "position": [1, 1]}, {"name": "M"}, {"name": "G"}]},
+                    {"name": "Blades", "template": "templates/decor/grass_blades.json"},
+                    {"name": "Flower", "template": "templates/decor/flower_pink.json"}])";
         scene(json.c_str());
         const std::vector<Vec2> outline = get<PolygonCollider>("/Doodle").path(0);
         frames(1);
+        const SpriteShapePtr look = get<SpriteShapeController>("/Blades").spriteShape;
         get<CameraShake>("/Shaker").ShakeCamera(1);
         frames(10);
         EXPECT_EQ(get<PolygonCollider>("/Doodle").path(0) == outline, reduce);
         EXPECT_EQ(find("/Spinner").transform().localRotation() == 0, reduce);
         EXPECT_EQ(find("/Shaker").transform().localPosition() == Vec3{}, reduce);
         EXPECT_EQ(get<Animator>("/Curl").enabled(), !reduce);
+        EXPECT_EQ(get<SpriteShapeController>("/Blades").spriteShape == look, reduce);
+        frames(60);  // past the longest delay of a swaying decoration
+        EXPECT_EQ(get<Animator>("/Flower").enabled(), !reduce);
+        EXPECT_EQ(Log::errorCount(), 0);
     }
 }
 

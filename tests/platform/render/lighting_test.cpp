@@ -44,9 +44,9 @@ TEST(SoftShadow, FillsTheMovedOutlineAndFadesAcrossARimAroundItForEitherWinding)
         std::vector<Vec2> outline;
         Uint8 alpha;
     };
-    for (const Nothing& n : {Nothing{"two points", {{0, 0}, {1, 1}}, 200},
-                             Nothing{"no area", {{0, 0}, {1, 1}, {2, 2}}, 200},
-                             Nothing{"clear colour", clockwise, 0}}) {
+    for (const Nothing& n :
+         {Nothing{"two points", {{0, 0}, {1, 1}}, 200}, Nothing{"no area", {{0, 0}, {1, 1}, {2, 2}}, 200},
+          Nothing{"clear colour", clockwise, 0}}) {
         std::vector<SDL_Vertex> v;
         std::vector<int> idx;
         appendSoftShadow(n.outline, {}, 2, {0, 0, 0, n.alpha}, v, idx);
@@ -97,10 +97,12 @@ TEST_F(Lighting, APieceShadowsThePaperOnTheFarSideOfTheLampOnly) {
         {"caster turned off", R"({"name": "Lamp", "components": [{"type": "Light2D", "angle": -45}]},)",
          R"(, "castShadows": false)", false},
         {"lamp switched off",
-         R"({"name": "Lamp", "active": false, "components": [{"type": "Light2D", "angle": -45}]},)", "", false},
+         R"({"name": "Lamp", "active": false, "components": [{"type": "Light2D", "angle": -45}]},)", "",
+         false},
         {"no light", "", "", false},
         {"point light up and left", R"({"name": "Bulb", "position": [-3, 3], "components": [
-             {"type": "Light2D", "kind": "Point", "lightHeight": 2.5, "range": 20}]},)", "", true},
+             {"type": "Light2D", "kind": "Point", "lightHeight": 2.5, "range": 20}]},)",
+         "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

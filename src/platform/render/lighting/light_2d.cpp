@@ -46,7 +46,8 @@ void Light2D::describe(TypeBuilder<Light2D>& t) {
             if (!(l.intensity >= 0) || !(l.shadowLength >= 0) || !(l.range > 0) || !(l.lightHeight > 0) ||
                 !(l.glowRadius >= 0))
                 throw std::invalid_argument(
-                    "intensity, shadowLength and glowRadius cannot be negative; range and lightHeight must be "
+                    "intensity, shadowLength and glowRadius cannot be negative; range and lightHeight must "
+                    "be "
                     "above 0");
         });
 }

@@ -40,7 +40,8 @@ void ShadowCaster2D::describe(TypeBuilder<ShadowCaster2D>& t) {
             if (!(c.height >= 0) || !(c.softness >= 0))
                 throw std::invalid_argument("height and softness cannot be negative");
             if (!c.shape.empty() && c.shape.size() < 3)
-                throw std::invalid_argument("a shape needs at least 3 points, got " + std::to_string(c.shape.size()));
+                throw std::invalid_argument("a shape needs at least 3 points, got " +
+                                            std::to_string(c.shape.size()));
         });
 }
 
@@ -97,8 +98,8 @@ void ShadowCaster2D::draw(RenderDevice& device, const View& view) {
         appendSoftShadow(pixels_, offset, std::max(1.0f, softness * ppu), c, vertices_, indices_);
     }
     if (!indices_.empty())
-        device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                         static_cast<int>(indices_.size()));
+        device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data(), static_cast<int>(indices_.size()));
 }
 
 CREASE_COMPONENT(ShadowCaster2D, "ShadowCaster2D");
