@@ -21,7 +21,7 @@ TEST(SoftShadow, FillsTheMovedOutlineAndFadesAcrossARimAroundItForEitherWinding)
     for (const auto* outline : {&clockwise, &counter}) {
         std::vector<SDL_Vertex> v{{{9, 9}, {}, {}}};  // something already batched stays
         std::vector<int> idx{0};
-        appendSoftShadow(*outline, offset, 2, c, v, idx);
+        appendSoftShadow(*outline, offset, 2, c, false, v, idx);
         ASSERT_EQ(v.size(), 1 + 1 + 2 * outline->size());
         EXPECT_EQ(idx.size(), 1 + 9 * outline->size());
         EXPECT_EQ(v[1].position.x, 8);
@@ -39,6 +39,18 @@ TEST(SoftShadow, FillsTheMovedOutlineAndFadesAcrossARimAroundItForEitherWinding)
         }
         for (std::size_t i = 1; i < idx.size(); ++i) EXPECT_GE(idx[i], 1) << "indices are past the batch";
     }
+    // Under an opaque piece only the far side is drawn: a band from the two edges turned away
+    // from the light out to their moved copies, and the rims of those.
+    for (const auto* outline : {&clockwise, &counter}) {
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        appendSoftShadow(*outline, offset, 2, c, true, v, idx);
+        EXPECT_EQ(idx.size(), 2 * 12u);
+        for (const int i : idx) {
+            const SDL_FPoint p = v[static_cast<std::size_t>(i)].position;
+            EXPECT_TRUE(p.x >= 9.99f || p.y >= 9.99f) << "a vertex at " << p.x << ", " << p.y;
+        }
+    }
     struct Nothing {
         const char* name;
         std::vector<Vec2> outline;
@@ -49,7 +61,7 @@ TEST(SoftShadow, FillsTheMovedOutlineAndFadesAcrossARimAroundItForEitherWinding)
           Nothing{"clear colour", clockwise, 0}}) {
         std::vector<SDL_Vertex> v;
         std::vector<int> idx;
-        appendSoftShadow(n.outline, {}, 2, {0, 0, 0, n.alpha}, v, idx);
+        appendSoftShadow(n.outline, {}, 2, {0, 0, 0, n.alpha}, false, v, idx);
         EXPECT_TRUE(v.empty() && idx.empty()) << n.name;
     }
 }

@@ -35,6 +35,7 @@ void ShadowCaster2D::describe(TypeBuilder<ShadowCaster2D>& t) {
         .field("height", &ShadowCaster2D::height)
         .field("softness", &ShadowCaster2D::softness)
         .field("color", &ShadowCaster2D::color)
+        .field("opaque", &ShadowCaster2D::opaque)
         .field("sortingOrder", &ShadowCaster2D::sortingOrder)
         .validate([](const ShadowCaster2D& c) {
             if (!(c.height >= 0) || !(c.softness >= 0))
@@ -95,11 +96,11 @@ void ShadowCaster2D::draw(RenderDevice& device, const View& view) {
         c.a = static_cast<Uint8>(std::lround(static_cast<float>(c.a) * cast.strength));
         // Pixels grow downwards.
         const Vec2 offset{cast.offset.x * ppu, -cast.offset.y * ppu};
-        appendSoftShadow(pixels_, offset, std::max(1.0f, softness * ppu), c, vertices_, indices_);
+        appendSoftShadow(pixels_, offset, std::max(1.0f, softness * ppu), c, opaque, vertices_, indices_);
     }
     if (!indices_.empty())
-        device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()),
-                         indices_.data(), static_cast<int>(indices_.size()));
+        device.triangles(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                         static_cast<int>(indices_.size()));
 }
 
 CREASE_COMPONENT(ShadowCaster2D, "ShadowCaster2D");

@@ -16,7 +16,7 @@ namespace crease {
 // `shape` when the scene gives one, else the last one handed to setShape (a wobbling outline
 // does so each frame), else that of the object's sprite shape or sprite. `height` is how far
 // the piece stands above the paper: it sets how far the shadow falls. `castShadows` off keeps
-// the caster silent.
+// the caster silent; `opaque` says the piece hides what lies under it (an outline does not).
 class ShadowCaster2D : public Renderable {
 public:
     ShadowCaster2D() { sortingOrder = -50; }
@@ -36,6 +36,7 @@ public:
     float height = 0.14f;
     float softness = 0.16f;
     Color color{0.29f, 0.22f, 0.16f, 0.26f};
+    bool opaque = true;
 
 private:
     std::vector<Vec2> given_;

@@ -13,7 +13,7 @@ Vec2 normalised(Vec2 v) {
 
 }  // namespace
 
-void appendSoftShadow(std::span<const Vec2> outline, Vec2 offset, float feather, SDL_Color color,
+void appendSoftShadow(std::span<const Vec2> outline, Vec2 offset, float feather, SDL_Color color, bool opaque,
                       std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
     const std::size_t n = outline.size();
     if (n < 3 || color.a == 0) return;
@@ -44,10 +44,24 @@ void appendSoftShadow(std::span<const Vec2> outline, Vec2 offset, float feather,
         vertices.push_back({{inner.x, inner.y}, color, {0.5f, 0.5f}});
         vertices.push_back({{outer.x, outer.y}, clear, {0.5f, 0.5f}});
     }
+    // An opaque piece covers the middle of its shadow: only the band between each edge turned
+    // away from the light and its moved copy is filled, from the piece's own outline.
+    if (opaque)
+        for (std::size_t i = 0; i < n; ++i)
+            vertices.push_back({{outline[i].x, outline[i].y}, color, {0.5f, 0.5f}});
+    const int own = base + 1 + static_cast<int>(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const Vec2 edge = outline[j] - outline[i];
+        const bool lit = (edge.y * offset.x - edge.x * offset.y) * side < 0;
         const int in0 = base + 1 + static_cast<int>(2 * i), out0 = in0 + 1;
-        const int in1 = base + 1 + static_cast<int>(2 * ((i + 1) % n)), out1 = in1 + 1;
-        indices.insert(indices.end(), {base, in0, in1, in0, out0, out1, in0, out1, in1});
+        const int in1 = base + 1 + static_cast<int>(2 * j), out1 = in1 + 1;
+        if (!opaque) {
+            indices.insert(indices.end(), {base, in0, in1, in0, out0, out1, in0, out1, in1});
+        } else if (!lit) {
+            const int p0 = own + static_cast<int>(i), p1 = own + static_cast<int>(j);
+            indices.insert(indices.end(), {p0, p1, in1, p0, in1, in0, in0, out0, out1, in0, out1, in1});
+        }
     }
 }
 
