@@ -32,9 +32,22 @@ void appendSoftShadow(std::span<const Vec2> outline, Vec2 offset, float feather,
     const SDL_Color clear{color.r, color.g, color.b, 0};
     const int base = static_cast<int>(vertices.size());
     vertices.push_back({{centre.x, centre.y}, color, {0.5f, 0.5f}});
+    const auto litEdge = [&](std::size_t i) {
+        const Vec2 edge = outline[(i + 1) % n] - outline[i];
+        return (edge.y * offset.x - edge.x * offset.y) * side < 0;
+    };
     for (std::size_t i = 0; i < n; ++i) {
-        const Vec2 prev = outline[(i + n - 1) % n], p = outline[i], next = outline[(i + 1) % n];
-        const Vec2 e0 = normalised(p - prev), e1 = normalised(next - p);
+        const std::size_t before = (i + n - 1) % n;
+        const Vec2 prev = outline[before], p = outline[i], next = outline[(i + 1) % n];
+        Vec2 e0 = normalised(p - prev), e1 = normalised(next - p);
+        // Where an opaque piece's shadow turns from the lit side to the far side, the rim ends
+        // square along the far edge instead of pointing out along the corner.
+        if (opaque && litEdge(before) != litEdge(i)) {
+            if (litEdge(before))
+                e0 = e1;
+            else
+                e1 = e0;
+        }
         Vec2 normal = normalised(Vec2{e0.y + e1.y, -(e0.x + e1.x)} * side);
         // At a sharp corner the averaged normal is shorter than the rim: lengthen it, up to a bound.
         const float cosHalf = normal.x * e1.y * side - normal.y * e1.x * side;
@@ -52,8 +65,7 @@ void appendSoftShadow(std::span<const Vec2> outline, Vec2 offset, float feather,
     const int own = base + 1 + static_cast<int>(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
-        const Vec2 edge = outline[j] - outline[i];
-        const bool lit = (edge.y * offset.x - edge.x * offset.y) * side < 0;
+        const bool lit = litEdge(i);
         const int in0 = base + 1 + static_cast<int>(2 * i), out0 = in0 + 1;
         const int in1 = base + 1 + static_cast<int>(2 * j), out1 = in1 + 1;
         if (!opaque) {
