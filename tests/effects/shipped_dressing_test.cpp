@@ -29,12 +29,14 @@ namespace crease::test {
 namespace {
 
 bool decoration(const GameObject& o) {
-    return o.getComponent<PolyWobbler>() || o.getComponent<SpriteShapeAnimator>() || o.getComponent<Speen>() ||
-           o.getComponent<AnimatoriDelayer>() || o.getComponent<BackgroundRandomizerSize>() ||
-           o.getComponent<AdjustBaranda>() || o.getComponent<CurlEf>();
+    return o.getComponent<PolyWobbler>() || o.getComponent<SpriteShapeAnimator>() ||
+           o.getComponent<Speen>() || o.getComponent<AnimatoriDelayer>() ||
+           o.getComponent<BackgroundRandomizerSize>() || o.getComponent<AdjustBaranda>() ||
+           o.getComponent<CurlEf>();
 }
 
-void walk(const GameObject& o, bool underDecoration, const std::function<void(const GameObject&, bool)>& visit) {
+void walk(const GameObject& o, bool underDecoration,
+          const std::function<void(const GameObject&, bool)>& visit) {
     const bool decor = underDecoration || decoration(o);
     visit(o, decor);
     for (const auto& c : o.children()) walk(*c, decor, visit);
@@ -69,7 +71,8 @@ TEST(ShippedDressing, DecorationMeetsNothingAndStagePiecesCastShadows) {
                     if (decor) {
                         EXPECT_TRUE(c->isTrigger() && c->collidesWith() == LayerMask::none()) << o.path();
                     } else if (stage && !c->isTrigger() &&
-                               (o.getComponent<SpriteRenderer>() || o.getComponent<SpriteShapeController>())) {
+                               (o.getComponent<SpriteRenderer>() ||
+                                o.getComponent<SpriteShapeController>())) {
                         EXPECT_TRUE(shadow && shadow->castShadows) << o.path() << " casts no shadow";
                     }
                 }
