@@ -136,6 +136,7 @@ TEST_F(PaperEffects, ReduceMotionHoldsSpinWobbleCurlBoilSwayAndShake) {
         std::string json = wobbler();
         json.pop_back();
         json += R"(, {"name": "Spinner", "components": [{"type": "Speen"}]},
+                    {"name": "Jitter", "components": [{"type": "RandomRotationPerSeconds"}]},
                     {"name": "Shaker", "components": [{"type": "CameraShake"}]},
                     {"name": "Curl", "components": [{"type": "Animator", "controller": "animations/spin.json"},
                        {"type": "CurlEf", "_Front": "/Curl/F", "_Mask": "/Curl/M", "_GradOutter": "/Curl/G"}],
@@ -155,6 +156,7 @@ TEST_F(PaperEffects, ReduceMotionHoldsSpinWobbleCurlBoilSwayAndShake) {
         EXPECT_EQ(get<SpriteShapeController>("/Blades").spriteShape == look, reduce);
         frames(60);  // past the longest delay of a swaying decoration
         EXPECT_EQ(get<Animator>("/Flower").enabled(), !reduce);
+        EXPECT_EQ(find("/Jitter").transform().rotation() == 0, reduce);
         EXPECT_EQ(Log::errorCount(), 0);
     }
 }
