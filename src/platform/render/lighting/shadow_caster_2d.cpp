@@ -98,8 +98,10 @@ void ShadowCaster2D::draw(RenderDevice& device, const View& view) {
         const Vec2 offset{cast.offset.x * ppu, -cast.offset.y * ppu};
         appendSoftShadow(pixels_, offset, std::max(1.0f, softness * ppu), c, opaque, vertices_, indices_);
     }
+    // Textured: onto the clear picture of a fold the software renderer blends untextured
+    // triangles without weighting their colour by alpha, and the shadows there show white.
     if (!indices_.empty())
-        device.triangles(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+        device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                          static_cast<int>(indices_.size()));
 }
 
