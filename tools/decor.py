@@ -109,11 +109,16 @@ def doodle(name, x, y, rng):
                            {"type": "LineRenderer", "positions": [p + [0] for p in path]}]}
 
 
-def screen_dressing(name, curl_corner, pinwheel, doodles, plants):
+def screen_dressing(name, curl_corner, pinwheel, doodles, plants, glow=None):
     """The lamp, the lifting page corner ("left" or "right" at the bottom), a pinwheel, doodles
-    and plants of a menu screen, placed by hand as its layout leaves room."""
+    and plants of a menu screen, placed by hand as its layout leaves room; `glow`, a warm point
+    light hung over that spot."""
     rng = random.Random(name)
     out = [{"template": "templates/decor/desk_lamp.json"}]
+    if glow:
+        out.append({"name": "Glow", "position": list(glow), "components": [
+            {"type": "Light2D", "kind": "Point", "color": "#ffd98a", "intensity": 0.8, "lightHeight": 2.2,
+             "range": 4.5, "glow": True, "glowRadius": 2.2, "sortingOrder": -90}]})
     curl = {"template": "templates/decor/page_curl.json"}
     if curl_corner == "right":
         # The rig works up and to the right of its corner; mirrored, it lifts the right corner.

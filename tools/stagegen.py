@@ -173,7 +173,7 @@ def chapter_complete(chapter, first, last):
             {"type": "SpriteRenderer", "sprite": {"file": "art/paper.svg", "pixelsPerUnit": 72}, "sortingOrder": -100}]},
         *decor.screen_dressing(f"Chapter{n}Complete", "right", (6.6, -0.6), [(-6.5, 2.6), (6.5, 2.9)],
                                [("grass", -7.2, -3.85), ("flower_pink", -5.2, -3.85), ("flower_blue", -4.9, -3.9),
-                                ("grass_blades", -5.6, -3.9)]),
+                                ("grass_blades", -5.6, -3.9)], glow=(-4.9, -1.9)),
         {"name": "Slime", "position": [-6.2, -3.1], "scale": 1.4, "components": [
             {"type": "SpriteRenderer", "sprite": {"file": "art/slime.svg", "pixelsPerUnit": 80}, "sortingOrder": 1},
             decor.slime_shadow(0.5)]},
