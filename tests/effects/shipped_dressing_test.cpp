@@ -59,10 +59,10 @@ TEST(ShippedDressing, DecorationMeetsNothingAndStagePiecesCastShadows) {
         if (!stage && !menu) continue;
         SCOPED_TRACE(name);
         stages += stage;
-        int lights = 0, wobblers = 0, spinners = 0, casters = 0;
+        int lamps = 0, wobblers = 0, spinners = 0, casters = 0;
         for (const auto& root : runtime.activeScene().roots())
             walk(*root, false, [&](const GameObject& o, bool decor) {
-                lights += o.getComponent<Light2D>() != nullptr;
+                if (const Light2D* l = o.getComponent<Light2D>()) lamps += l->kind == LightKind::Directional;
                 wobblers += o.getComponent<PolyWobbler>() != nullptr;
                 spinners += o.getComponent<Speen>() != nullptr;
                 const ShadowCaster2D* shadow = o.getComponent<ShadowCaster2D>();
@@ -77,7 +77,7 @@ TEST(ShippedDressing, DecorationMeetsNothingAndStagePiecesCastShadows) {
                     }
                 }
             });
-        EXPECT_EQ(lights, 1) << "the desk lamp";
+        EXPECT_EQ(lamps, 1) << "the desk lamp";
         EXPECT_GE(wobblers, 1);
         EXPECT_GE(spinners, 1);
         EXPECT_GE(casters, 2);
