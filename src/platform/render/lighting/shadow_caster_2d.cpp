@@ -101,8 +101,8 @@ void ShadowCaster2D::draw(RenderDevice& device, const View& view) {
     // Textured: onto the clear picture of a fold the software renderer blends untextured
     // triangles without weighting their colour by alpha, and the shadows there show white.
     if (!indices_.empty())
-        device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                         static_cast<int>(indices_.size()));
+        device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data(), static_cast<int>(indices_.size()));
 }
 
 CREASE_COMPONENT(ShadowCaster2D, "ShadowCaster2D");
