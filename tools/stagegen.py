@@ -27,8 +27,12 @@ import argparse
 import importlib.util
 import json
 import pathlib
+import random
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tools"))
+import decor  # noqa: E402
 # The result screen, the HUD and the chapter cards all count three stars a stage.
 STARS_PER_STAGE = 3
 
@@ -44,16 +48,26 @@ def rectangle(w, h):
     return [[-w / 2, -h / 2], [-w / 2, h / 2], [w / 2, h / 2], [w / 2, -h / 2]]
 
 
-def block(name, x, y, w, h, rotation=0, shape="shapes/ground.json"):
-    return {"name": name, "position": [x, y], "rotation": rotation, "components": [
-        {"type": "BoxCollider", "size": [w, h], "friction": 0.8},
-        {"type": "SpriteShapeController", "spriteShape": shape, "closed": True, "points": rectangle(w, h), "sortingOrder": 1}]}
+def block(name, x, y, w, h, rotation=0, shape="shapes/ground.json", rng=None):
+    """Ground with its shadow; with `rng`, dressed: a bridge's planks and railing, or a ledge's plants."""
+    look = [{"type": "SpriteShapeController", "spriteShape": shape, "closed": True, "points": rectangle(w, h), "sortingOrder": 1}]
+    dressing = []
+    if rng and decor.is_bridge(w, h, rotation):
+        look, dressing = decor.bridge_look(w, h)
+    elif rng:
+        dressing = decor.ledge_dressing(rng, w, h, rotation)
+    o = {"name": name, "position": [x, y], "rotation": rotation, "components": [
+        {"type": "BoxCollider", "size": [w, h], "friction": 0.8}, *look, {"type": "ShadowCaster2D"}]}
+    if dressing:
+        o["children"] = dressing
+    return o
 
 
-def piece(index, p):
+def piece(index, p, rng=None):
     kind = p[0]
     if kind == "block":
-        return block(f"Block {index}", *p[1:])
+        x, y, w, h = p[1:5]
+        return block(f"Block {index}", x, y, w, h, p[5] if len(p) > 5 else 0, rng=rng)
     if kind == "counter":
         x, y, w, h, folds = p[1:6]
         rotation = p[6] if len(p) > 6 else 0
@@ -82,7 +96,8 @@ def scene(layout):
     stars = sum(1 for p in layout["pieces"] + layout.get("fixed", []) if p[0] == "star")
     if stars != STARS_PER_STAGE:
         raise ValueError(f"{layout['name']} holds {stars} stars, not {STARS_PER_STAGE}")
-    pieces = [piece(i, p) for i, p in enumerate(layout["pieces"])]
+    rng = random.Random(layout["name"])
+    pieces = [piece(i, p, rng) for i, p in enumerate(layout["pieces"])]
     goal = {"name": "Goal", "template": "templates/goal.json", "position": list(layout["goal"])}
     goal_script = dict(layout.get("goalScript", {}))
     if layout.get("next"):
@@ -91,6 +106,7 @@ def scene(layout):
         goal["components"] = [{"type": "GoalScript", **goal_script}]
     if not layout.get("goalFixed"):
         pieces.append(goal)
+    pieces += decor.scenery(rng, layout)
     objects = [SAVE_MANAGER, {"template": "templates/stage_frame.json"},
                {"name": "Sheet", "components": [{"type": "FoldingScript"}], "children": pieces},
                {"name": "Slime", "template": "templates/slime.json", "position": list(layout["slime"])},
@@ -103,7 +119,7 @@ def scene(layout):
     if layout.get("goalFixed"):
         objects.append(goal)
     offset = len(layout["pieces"])
-    objects += [piece(offset + i, p) for i, p in enumerate(layout.get("fixed", []))]
+    objects += [piece(offset + i, p, rng) for i, p in enumerate(layout.get("fixed", []))]
     return {"objects": objects}
 
 
@@ -169,8 +185,12 @@ def chapter_complete(chapter, first, last):
          "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#f5f0e1"}]},
         {"name": "Paper", "position": [0, 0, 5], "components": [
             {"type": "SpriteRenderer", "sprite": {"file": "art/paper.svg", "pixelsPerUnit": 72}, "sortingOrder": -100}]},
+        *decor.screen_dressing(f"Chapter{n}Complete", "right", (6.6, -0.6), [(-6.5, 2.6), (6.5, 2.9)],
+                               [("grass", -7.2, -3.85), ("flower_pink", -5.2, -3.85), ("flower_blue", -4.9, -3.9),
+                                ("grass_blades", -5.6, -3.9)], glow=(-4.9, -1.9)),
         {"name": "Slime", "position": [-6.2, -3.1], "scale": 1.4, "components": [
-            {"type": "SpriteRenderer", "sprite": {"file": "art/slime.svg", "pixelsPerUnit": 80}, "sortingOrder": 1}]},
+            {"type": "SpriteRenderer", "sprite": {"file": "art/slime.svg", "pixelsPerUnit": 80}, "sortingOrder": 1},
+            decor.slime_shadow(0.5)]},
         {"name": "UI", "components": [{"type": "Canvas"}, {"type": "MenuFocus", "first": "Card/Chapters",
                                                             "back": "Card/Chapters"}],
          "children": [{"name": "Card", "components": components, "children": card}]}]}

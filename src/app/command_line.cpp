@@ -33,6 +33,7 @@ const char* CommandLine::usage() {
            "  --seed N                   seed of the random numbers\n"
            "  --verbose                  also write debug lines to the log\n"
            "  --show-fps                 show the frame rate (F3 shows or hides it)\n"
+           "  --reduce-motion            hold still what only moves for show (wobble, curl, spin, shake)\n"
            "  --help, --version\n"
            "A headless run prints one line of JSON with the final state.\n";
 }
@@ -79,6 +80,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             c.verbose = true;
         else if (a == "--show-fps")
             c.showFps = true;
+        else if (a == "--reduce-motion")
+            c.reduceMotion = true;
         else
             throw std::invalid_argument("unknown option '" + a + "'");
     }

@@ -23,8 +23,9 @@ struct CommandLine {
     std::filesystem::path dataDir;
     std::filesystem::path assets;
     std::optional<std::uint32_t> seed;
-    bool verbose = false;  // debug lines in the log
-    bool showFps = false;  // the frame-rate label is on from the start (F3 toggles it)
+    bool verbose = false;       // debug lines in the log
+    bool showFps = false;       // the frame-rate label is on from the start (F3 toggles it)
+    bool reduceMotion = false;  // on top of the desktop setting: the flag can only turn it on
 
     // Throws std::invalid_argument with a message for the player.
     static CommandLine parse(const std::vector<std::string>& args);

@@ -21,6 +21,7 @@
 #include "platform/ui/ui_input.hpp"
 #include "platform/backends/scripted_input_source.hpp"
 #include "platform/backends/sdl_input_source.hpp"
+#include "state/game_state.hpp"
 
 namespace {
 
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
         if (cl.seed) Random::seed(*cl.seed);
         Log::setVerbose(cl.verbose);
         if (!cl.dataDir.empty()) setDataFolder(cl.dataDir.string());
+        if (cl.reduceMotion) DesktopSettingsState::reduceMotion = true;
         fs::path assets = findAssets(cl, argv[0]);
         return cl.headless ? runHeadless(cl, assets) : runWindow(cl, assets);
     } catch (const std::exception& e) {
