@@ -6,6 +6,7 @@
 
 #include "app/command_line.hpp"
 #include "app/frame_rate_toggle.hpp"
+#include "app/state_digest.hpp"
 #include "core/goal_script.hpp"
 #include "core/star_system.hpp"
 #include "core/time_manager.hpp"
@@ -17,6 +18,7 @@
 #include "platform/objects/runtime.hpp"
 #include "platform/ui/notice_board.hpp"
 #include "platform/backends/presentation.hpp"
+#include "platform/backends/replay_recorder.hpp"
 #include "platform/render/render_service.hpp"
 #include "platform/ui/ui_input.hpp"
 #include "platform/backends/scripted_input_source.hpp"
@@ -40,12 +42,53 @@ fs::path findAssets(const CommandLine& cl, const char* argv0) {
     return CREASE_SOURCE_ASSETS;
 }
 
-// The scene to start in: --scene by index or name, else the main menu.
-std::optional<int> firstScene(const CommandLine& cl, const Runtime& runtime) {
-    std::optional<int> first =
-        cl.scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(cl.scene);
-    if (!first) std::cerr << "crease: no scene '" << cl.scene << "' in the build list\n";
+// The recorded run of --replay, read before anything starts: it names its scene and seed.
+std::optional<ScriptedInputSource> loadReplay(const CommandLine& cl) {
+    if (cl.replay.empty()) return std::nullopt;
+    ScriptedInputSource replay = ScriptedInputSource::load(cl.replay);
+    const nlohmann::json& about = replay.replay();
+    if (!cl.seed && about.is_object() && about.contains("seed") && about["seed"].is_number_unsigned())
+        Random::seed(about["seed"].get<std::uint32_t>());
+    return replay;
+}
+
+// The scene to start in: --scene by index or name, else a replay's own, else the main menu.
+std::optional<int> firstScene(const CommandLine& cl, const Runtime& runtime,
+                              const std::optional<ScriptedInputSource>& replay = std::nullopt) {
+    std::string scene = cl.scene;
+    if (scene.empty() && replay && replay->replay().is_object() && replay->replay().contains("scene") &&
+        replay->replay()["scene"].is_string())
+        scene = replay->replay()["scene"].get<std::string>();
+    std::optional<int> first = scene.empty() ? std::optional<int>(0) : runtime.buildList().resolve(scene);
+    if (!first) std::cerr << "crease: no scene '" << scene << "' in the build list\n";
     return first;
+}
+
+bool hasGoal(const GameObject& object) {
+    if (object.getComponent<GoalScript>() != nullptr) return true;
+    for (const auto& child : object.children())
+        if (hasGoal(*child)) return true;
+    return false;
+}
+
+ReplayHooks replayHooks() {
+    return {.digest = [](Runtime& r) { return StateDigest::of(r); },
+            .isStage =
+                [](Runtime& r) {
+                    for (const auto& root : r.activeScene().roots())
+                        if (hasGoal(*root)) return true;
+                    return false;
+                },
+            .cleared = [] { return static_cast<bool>(GoalScript::cleared); }};
+}
+
+// The last attempts of every stage live in the data folder; without one, none are kept.
+void keepAttempts(ReplayRecorder& recorder) {
+    try {
+        recorder.keepAttemptsIn(fs::path(dataFolder()) / "replays");
+    } catch (const std::exception& e) {
+        Log::error(std::string("no replays kept: ") + e.what());
+    }
 }
 
 // The stage-clear result screen of a goal in the scene is up.
@@ -72,23 +115,43 @@ void addFrameRateLabel(Runtime& runtime, bool shown) {
 }
 
 int runHeadless(const CommandLine& cl, const fs::path& assets) {
+    std::optional<ScriptedInputSource> replay = loadReplay(cl);
     Runtime runtime(assets, BuildList::load(assets));
     installPhysics(runtime);
-    std::optional<int> first = firstScene(cl, runtime);
+    std::optional<int> first = firstScene(cl, runtime, replay);
     if (!first) return 2;
-    if (!cl.input.empty())
-        runtime.setInputSource(std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(cl.input)));
+    std::unique_ptr<InputSource> input;
+    if (!cl.input.empty()) input = std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(cl.input));
+    long framesToRun = cl.frames;
+    ReplayRecorder* recorder = nullptr;
+    if (replay || !cl.record.empty()) {
+        recorder = &ReplayRecorder::install(runtime, std::move(input), replayHooks(), Random::lastSeed());
+        if (!cl.record.empty()) recorder->recordTo(cl.record);
+        if (replay) {
+            const nlohmann::json& about = replay->replay();
+            if (!cl.framesGiven)
+                framesToRun = about.is_object() && about.contains("frames") && about["frames"].is_number_integer()
+                                  ? std::max<long>(1, about["frames"].get<long>())
+                                  : replay->lastFrame() + 1;
+            recorder->play(std::move(*replay));
+        }
+    } else if (input) {
+        runtime.setInputSource(std::move(input));
+    }
     installPresentation(runtime, PresentationBackend::Headless);
+    if (cl.draw) runtime.requireService<RenderService>().setDrawEveryFrame(true);
     if (!cl.screenshot.empty())
         runtime.requireService<RenderService>().requestScreenshot(cl.screenshot, cl.frames);
     if (!runtime.loadSceneNow(*first)) return 2;
     addFrameRateLabel(runtime, cl.showFps);
 
     long frames = 0;
-    while (frames < cl.frames && !runtime.quitRequested()) {
+    while (frames < framesToRun && !runtime.quitRequested()) {
         runtime.frame(1.0f / 60.0f);
         ++frames;
     }
+    const std::uint64_t digest = StateDigest::of(runtime);
+    if (recorder) recorder->finish();
     nlohmann::json result = {
         {"scene", runtime.activeSceneName()},
         {"buildIndex", runtime.activeSceneIndex()},
@@ -101,6 +164,9 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         {"resultShown", resultShown(runtime)},
         {"notices", NoticeBoard::shown()},
     };
+    if (cl.digest) result["digest"] = StateDigest::text(digest);
+    if (recorder && recorder->verdict())
+        result["replay"] = {{"reproduced", recorder->verdict()->reproduced}, {"why", recorder->verdict()->why}};
     if (cl.labels) {
         nlohmann::json labels = nlohmann::json::array();
         for (const ScreenLabel& l : runtime.requireService<UiInput>().labels(runtime))
@@ -118,9 +184,10 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
 }
 
 int runWindow(const CommandLine& cl, const fs::path& assets) {
+    std::optional<ScriptedInputSource> replay = loadReplay(cl);
     Runtime runtime(assets, BuildList::load(assets));
     installPhysics(runtime);
-    std::optional<int> first = firstScene(cl, runtime);
+    std::optional<int> first = firstScene(cl, runtime, replay);
     if (!first) return 2;
     DesktopOptions options;
     options.fullscreen = cl.fullscreen;
@@ -129,10 +196,16 @@ int runWindow(const CommandLine& cl, const fs::path& assets) {
     installPresentation(runtime, PresentationBackend::Desktop, options);
     // The renderer hands pointer events over in stage pixels, so the input source scales
     // by the stage's size, not the window's.
-    runtime.setInputSource(std::make_unique<SdlInputSource>());
+    ReplayRecorder& recorder =
+        ReplayRecorder::install(runtime, std::make_unique<SdlInputSource>(), replayHooks(), Random::lastSeed());
+    keepAttempts(recorder);
+    if (!cl.record.empty()) recorder.recordTo(cl.record);
+    if (replay) recorder.play(std::move(*replay));
     if (!runtime.loadSceneNow(*first)) return 2;
     addFrameRateLabel(runtime, cl.showFps);
-    return runDesktopGame(runtime, options);
+    const int status = runDesktopGame(runtime, options);
+    recorder.finish();
+    return status;
 }
 
 }  // namespace

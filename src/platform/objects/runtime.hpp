@@ -82,6 +82,8 @@ public:
     int activeSceneIndex() const { return active_->buildIndex(); }
     const std::string& activeSceneName() const { return active_->name(); }
     Scene& keptObjects() { return kept_; }
+    // Frames run since the active scene was installed.
+    long sceneFrames() const { return clock_.frameCount() - sceneStartFrame_; }
     // Loads at the end of the frame. An index or name not in the build list is logged and
     // ignored; a scene file with errors is logged and the current scene stays.
     void loadScene(int buildIndex);
@@ -176,6 +178,7 @@ private:
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     int requestedScene_ = -1;
+    long sceneStartFrame_ = 0;
     bool quitRequested_ = false;
 };
 
