@@ -26,9 +26,7 @@ void Random::seed(std::uint32_t s) {
 
 std::uint32_t Random::lastSeed() { return gSeed; }
 
-void Random::startScene(int buildIndex) {
-    engine().seed(gSeed ^ (static_cast<std::uint32_t>(buildIndex + 1) * 0x9E3779B9u));
-}
+void Random::startScene() { engine().seed(gSeed); }
 
 float Random::range(float min, float max) { return min + (max - min) * unit(); }
 

@@ -10,9 +10,9 @@ namespace crease {
 class Random {
 public:
     static void seed(std::uint32_t seed);
-    // Restarts the numbers for a scene from the last seed and the scene's build index, so that
-    // a scene draws the same numbers however it was reached.
-    static void startScene(int buildIndex);
+    // Restarts the numbers from the last seed when a scene starts, so that a scene draws the
+    // same numbers however it was reached.
+    static void startScene();
     // The seed last given (the game's own one without --seed).
     static std::uint32_t lastSeed();
     // Uniform in [min, max].

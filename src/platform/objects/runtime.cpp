@@ -115,9 +115,9 @@ void Runtime::installScene(std::unique_ptr<Scene> scene) {
     for (const auto& root : active_->roots()) teardown(*root);
     Clock::releaseSceneHolds();
     // A scene plays the same from its first frame whatever ran before it: the physics steps
-    // start in phase and the random numbers from the scene's own seed.
+    // start in phase and the random numbers from the seed.
     clock_.startScene();
-    Random::startScene(scene->buildIndex());
+    Random::startScene();
     sceneStartFrame_ = clock_.frameCount();
     active_ = std::move(scene);
     active_->runtime_ = this;
