@@ -3,7 +3,7 @@ CHAPTER = {"number": 2, "title": "Across the crease"}
 LAUNCHER = "templates/mechanisms/launcher.json"
 
 STAGES = [
-    {"name": "Stage2-1", "title": "2-1  Aim and let go",
+    {"name": "Stage2-1", "title": "2-1  Aim and let go", "foldFree": True,
      "slime": (-3.5, 1.52), "goal": (6.5, -3.05),
      "pieces": [("block", -7.2, 0.9, 1.4, 0.4),
                 ("template", LAUNCHER, -7.2, 1.7, {"name": "Launcher"}),
@@ -30,7 +30,7 @@ STAGES.append(
 PICKING_MOLE = "templates/mechanisms/picking_mole.json"
 
 STAGES.append(
-    {"name": "Stage2-3", "title": "2-3  Hold to lift",
+    {"name": "Stage2-3", "title": "2-3  Hold to lift", "foldFree": True,
      "slime": (-4.9, -1.88), "goal": (7.2, -2.45),
      "pieces": [("block", -5.2, -2.5, 3.8, 0.4),
                 ("block", -7.3, -1.3, 0.4, 2.8),
@@ -45,7 +45,7 @@ STAGES.append(
 JUMPING_MOLE = "templates/mechanisms/jumping_mole.json"
 
 STAGES.append(
-    {"name": "Stage2-4", "title": "2-4  Space to hop",
+    {"name": "Stage2-4", "title": "2-4  Space to hop", "foldFree": True,
      "slime": (-3.45, 1.2), "goal": (7.5, -0.95),
      "pieces": [("block", -2, 0, 10, 0.4, -18),
                 ("block", -2.85, 0.5, 1.7, 0.4, -9),

@@ -93,18 +93,20 @@ float ReplayRecorder::frameTime(long, float given) {
     return given;
 }
 
-void ReplayRecorder::poll(Input& input, long absoluteFrame) {
+void ReplayRecorder::poll(Input& input, long) {
     const long frame = runtime_.sceneFrames() - 1;
     if (frame == 0 && !undoing_) startAttempt();
+    // The player's frames leave out those an undo plays again.
+    const long playerFrame = undoing_ ? playerFrame_ : playerFrame_++;
     if (playback_ && frame < playbackFrames_) {
         playback_->poll(input, frame);
         // The window keeps answering while the replay plays.
         if (player_ && !undoing_) {
             scratch_.beginFrame();
-            player_->poll(scratch_, absoluteFrame);
+            player_->poll(scratch_, playerFrame);
         }
     } else if (player_) {
-        player_->poll(input, absoluteFrame);
+        player_->poll(input, playerFrame);
     }
     if (undoing_) return;
     capture(input, frame);

@@ -108,6 +108,7 @@ private:
     nlohmann::json expected_;  // the replay's own account of how it ended
     long playbackFrames_ = 0;  // the frames the playback covers
     bool undoing_ = false;
+    long playerFrame_ = 0;
     bool undoRequested_ = false;
     bool waitingForPlayer_ = false;
     std::optional<Verdict> verdict_;
