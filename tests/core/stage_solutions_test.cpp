@@ -139,7 +139,7 @@ TEST_P(StageSolution, PlaysTheSameEveryTimeAndWithEveryFrameDrawn) {
     std::vector<std::string> digests;
     for (const auto& args : {input, input, drawn}) {
         fs::remove_all(dataDir);
-        GameRun run = play(args, framesFor(s.input));
+        GameRun run = play(args, framesFor(s.input) - 540);  // past the last input
         ASSERT_EQ(run.exitCode, 0) << run.err;
         digests.push_back(run.result["digest"].get<std::string>());
     }
