@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/backends/sdl_input_source.hpp"
+#include "platform/audio/audio_service.hpp"
 #include "platform/base/log.hpp"
 #include "platform/objects/runtime.hpp"
 #include "platform/render/render_service.hpp"
@@ -321,12 +322,15 @@ void ReplayRecorder::undo() {
     RenderService* render = runtime_.service<RenderService>();
     const bool drew = render && render->drawsEveryFrame();
     if (render) render->setDrawEveryFrame(false);
+    AudioService* audio = runtime_.service<AudioService>();
+    if (audio) audio->setHushed(true);
     undoing_ = true;
     const bool loaded = runtime_.loadSceneNow(attempt_.buildIndex);
     for (long f = 0; loaded && f < k; ++f) runtime_.frame(1.0f / 60.0f);
     undoing_ = false;
     playback_.reset();
     if (render) render->setDrawEveryFrame(drew);
+    if (audio) audio->setHushed(false);
     attempt_.digest = hooks_.digest ? hooks_.digest(runtime_) : 0;
     wasFolding_ = Clock::isHeld(Clock::Hold::Fold);
     lastPointer_ = runtime_.input().pointerPosition();
