@@ -150,21 +150,16 @@ void ReplayRecorder::capture(const Input& input, long frame) {
         if (input.pointerPressed()) e["press"] = true;
         if (input.pointerReleased()) e["release"] = true;
     }
-    json buttons = json::array();
+    // Lists are made only when something was pressed: a quiet frame allocates nothing.
     for (const char* b : kButtons)
-        if (input.buttonPressed(b)) buttons.push_back(b);
-    if (!buttons.empty()) {
-        buttonThisFrame_ = true;
-        e["buttons"] = std::move(buttons);
-    }
-    json keys = json::array();
+        if (input.buttonPressed(b)) {
+            buttonThisFrame_ = true;
+            e["buttons"].push_back(b);
+        }
     input.forEachKeyPressed([&](std::string_view k) {
-        if (SdlInputSource::isKeyName(k)) keys.push_back(k);
-    });
-    if (!keys.empty()) {
         buttonThisFrame_ = true;
-        e["keys"] = std::move(keys);
-    }
+        if (SdlInputSource::isKeyName(k)) e["keys"].push_back(k);
+    });
     if (input.focusLost()) e["focusLost"] = true;
     if (e.empty()) return;
     e["frame"] = frame;
@@ -257,6 +252,7 @@ void ReplayRecorder::endAttempt() {
         if (!attemptsFolder_.empty()) keep(attempt_, text);
         if (!recordFile_.empty() && (attempt_.cleared || !recordedClear_)) {
             writeWhole(recordFile_, text);
+            recordWritten_ = true;
             recordedClear_ = recordedClear_ || attempt_.cleared;
         }
     } catch (const std::exception& e) {
@@ -292,6 +288,8 @@ void ReplayRecorder::keep(const Attempt& attempt, const std::string& text) {
 
 void ReplayRecorder::finish() {
     if (recording_) endAttempt();
+    if (!recordFile_.empty() && !recordWritten_)
+        Log::error("no stage attempt to write to " + recordFile_.string() + ": no stage was played");
 }
 
 void ReplayRecorder::betweenFrames(Runtime&) {

@@ -101,6 +101,7 @@ private:
     std::uint32_t seed_;
     std::filesystem::path attemptsFolder_, recordFile_;
     bool recordedClear_ = false;
+    bool recordWritten_ = false;
 
     Attempt attempt_;
     bool recording_ = false;
