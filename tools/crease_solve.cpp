@@ -1,7 +1,8 @@
 // crease-solve SCENE [--max-folds N] [--jobs N] [--assets DIR]
 //
-// Searches the folds that clear a stage with its three stars: fold directions at moments on a
-// grid of frames (finer for the first fold, coarser after it), with the non-fold actions of the
+// Searches the folds that clear a stage with its three stars: fold directions at the moments the
+// slime comes to rest and on a grid of frames (finer for the first fold, coarser after it),
+// with the non-fold actions of the
 // stage's shipped solution (launcher aims, mole presses and holds) kept as they are. Searches
 // fold counts from none upwards and stops at the first count that clears with three stars.
 // Every run is its own headless game process, so runs share nothing. Prints one JSON line.
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -51,6 +53,12 @@ bool isFold(const json& e) {
 struct Outcome {
     bool cleared = false;
     int stars = 0;
+    std::vector<long> rests;  // frames where the slime came to rest
+};
+
+struct Candidate {
+    std::vector<Fold> folds;
+    std::vector<long> rests;  // of its own run, for the folds after it
 };
 
 fs::path gCrease;
@@ -65,7 +73,7 @@ Outcome play(const std::string& scene, const json& input, const fs::path& folder
     std::vector<std::string> args = {gCrease.string(), "--headless",       "--scene",
                                      scene,            "--input",          file.string(),
                                      "--frames",       std::to_string(frames), "--data-dir",
-                                     (folder / "data").string()};
+                                     (folder / "data").string(), "--rests"};
     if (!gAssets.empty()) {
         args.push_back("--assets");
         args.push_back(gAssets.string());
@@ -92,7 +100,10 @@ Outcome play(const std::string& scene, const json& input, const fs::path& folder
     waitpid(pid, &status, 0);
     const json result = json::parse(text, nullptr, false);
     if (result.is_discarded() || !result.is_object()) return {};
-    return {result.value("cleared", false), result.value("starPicked", 0)};
+    Outcome o{result.value("cleared", false), result.value("starPicked", 0), {}};
+    for (const json& r : result.value("rests", json::array()))
+        if (r.is_number_integer()) o.rests.push_back(r.get<long>());
+    return o;
 }
 
 json inputWith(const std::vector<json>& fixed, const std::vector<Fold>& folds) {
@@ -109,22 +120,26 @@ long lastFrame(const std::vector<json>& fixed, const std::vector<Fold>& folds) {
     return last;
 }
 
-// Every fold sequence of `count` folds on the grid: the first fold from frame 20 every 20
-// frames up to frame 600, each later one 30 to 390 frames after the one before, every 40.
-void sequences(int count, std::vector<Fold>& now, std::vector<std::vector<Fold>>& out) {
-    if (static_cast<int>(now.size()) == count) {
-        out.push_back(now);
-        return;
-    }
-    const bool first = now.empty();
-    const long from = first ? 20 : now.back().frame + 30;
-    const long to = first ? 600 : now.back().frame + 390;
+// The next fold after a candidate's: at every frame its slime came to rest (the frame after),
+// and on the grid: the first fold from frame 20 every 20 frames up to frame 600, each later one
+// 30 to 390 frames after the one before, every 40.
+void extend(const Candidate& c, std::vector<Candidate>& out) {
+    const bool first = c.folds.empty();
+    const long from = first ? 20 : c.folds.back().frame + 30;
+    const long to = first ? 600 : c.folds.back().frame + 390;
     const long step = first ? 20 : 40;
-    for (long frame = from; frame <= to; frame += step)
+    std::vector<long> moments;
+    for (long frame = from; frame <= to; frame += step) moments.push_back(frame);
+    const long after = first ? 0 : c.folds.back().frame;
+    for (long r : c.rests)
+        if (r > after && r + 1 <= to) moments.push_back(r + 1);
+    std::sort(moments.begin(), moments.end());
+    moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+    for (long frame : moments)
         for (int d = 0; d < 4; ++d) {
-            now.push_back({frame, d});
-            sequences(count, now, out);
-            now.pop_back();
+            Candidate next{c.folds, {}};
+            next.folds.push_back({frame, d});
+            out.push_back(std::move(next));
         }
 }
 
@@ -200,10 +215,13 @@ int main(int argc, char** argv) {
     std::optional<int> fewest;
     json answer;
 
+    std::vector<Candidate> candidates(1);  // no fold at all
     for (int count = 0; count <= maxFolds && !fewest; ++count) {
-        std::vector<std::vector<Fold>> candidates;
-        std::vector<Fold> now;
-        sequences(count, now, candidates);
+        if (count > 0) {
+            std::vector<Candidate> longer;
+            for (const Candidate& c : candidates) extend(c, longer);
+            candidates = std::move(longer);
+        }
         std::atomic<std::size_t> next{0};
         std::atomic<std::size_t> found{candidates.size()};
         std::mutex lock;
@@ -215,8 +233,10 @@ int main(int argc, char** argv) {
                 for (std::size_t i; (i = next++) < candidates.size();) {
                     // Candidates are in order of their moments: the earliest clear wins.
                     if (i > found) break;
-                    const json input = inputWith(fixed, candidates[i]);
-                    const Outcome o = play(scene, input, folder, lastFrame(fixed, candidates[i]) + kSettleFrames);
+                    Candidate& c = candidates[i];
+                    const json input = inputWith(fixed, c.folds);
+                    Outcome o = play(scene, input, folder, lastFrame(fixed, c.folds) + kSettleFrames);
+                    c.rests = std::move(o.rests);
                     ++runs;
                     std::lock_guard<std::mutex> hold(lock);
                     bestStars = std::max(bestStars, o.cleared ? o.stars : 0);

@@ -35,6 +35,7 @@ const char* CommandLine::usage() {
            "  --show-fps                 show the frame rate (F3 shows or hides it)\n"
            "  --digest                   a headless run also prints the digest of the game state\n"
            "  --draw                     a headless run draws every frame, as the window does\n"
+           "  --rests                    a headless run also lists the frames where the slime came to rest\n"
            "  --record FILE              write the run's input to FILE (an input file)\n"
            "  --replay FILE              play a recorded run back (window or headless)\n"
            "  --help, --version\n"
@@ -87,6 +88,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             c.digest = true;
         else if (a == "--draw")
             c.draw = true;
+        else if (a == "--rests")
+            c.rests = true;
         else if (a == "--record")
             c.record = value();
         else if (a == "--replay")

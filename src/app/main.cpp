@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -8,12 +9,14 @@
 #include "app/frame_rate_toggle.hpp"
 #include "app/state_digest.hpp"
 #include "core/goal_script.hpp"
+#include "core/slime_player_behaviour.hpp"
 #include "core/star_system.hpp"
 #include "core/time_manager.hpp"
 #include "platform/content/build_list.hpp"
 #include "platform/content/data_folder.hpp"
 #include "platform/base/log.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 #include "platform/base/random.hpp"
 #include "platform/objects/runtime.hpp"
 #include "platform/ui/notice_board.hpp"
@@ -114,6 +117,41 @@ void addFrameRateLabel(Runtime& runtime, bool shown) {
     overlay.requireComponent<FrameRateToggle>().label->setActive(shown);
 }
 
+Rigidbody2D* slimeBody(const GameObject& object) {
+    if (object.getComponent<SlimePlayerBehaviour>() != nullptr)
+        if (auto* body = object.getComponent<Rigidbody2D>()) return body;
+    for (const auto& child : object.children())
+        if (Rigidbody2D* body = slimeBody(*child)) return body;
+    return nullptr;
+}
+
+// The frames at which the slime, having moved, came to rest: moments to act at for a solver.
+class RestWatch {
+public:
+    void after(Runtime& runtime, long frame) {
+        if (runtime.sceneFrames() == 1) body_.reset();
+        if (!body_.alive()) {
+            for (const auto& root : runtime.activeScene().roots())
+                if (Rigidbody2D* b = slimeBody(*root)) body_ = Ref<Rigidbody2D>(*b);
+            if (!body_.alive()) return;
+        }
+        if (Clock::timeScale() == 0) return;  // a fold or the pause: nothing moves
+        const Vec2 v = body_->velocity();
+        const float speed = std::sqrt(v.x * v.x + v.y * v.y);
+        if (speed > kMoving) moving_ = true;
+        if (moving_ && speed < kResting) {
+            moving_ = false;
+            frames.push_back(frame);
+        }
+    }
+    nlohmann::json frames = nlohmann::json::array();
+
+private:
+    static constexpr float kMoving = 0.3f, kResting = 0.02f;
+    Ref<Rigidbody2D> body_;
+    bool moving_ = false;
+};
+
 int runHeadless(const CommandLine& cl, const fs::path& assets) {
     std::optional<ScriptedInputSource> replay = loadReplay(cl);
     Runtime runtime(assets, BuildList::load(assets));
@@ -146,8 +184,10 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     addFrameRateLabel(runtime, cl.showFps);
 
     long frames = 0;
+    RestWatch rests;
     while (frames < framesToRun && !runtime.quitRequested()) {
         runtime.frame(1.0f / 60.0f);
+        if (cl.rests) rests.after(runtime, frames);
         ++frames;
     }
     const std::uint64_t digest = StateDigest::of(runtime);
@@ -165,6 +205,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         {"notices", NoticeBoard::shown()},
     };
     if (cl.digest) result["digest"] = StateDigest::text(digest);
+    if (cl.rests) result["rests"] = std::move(rests.frames);
     if (recorder && recorder->verdict())
         result["replay"] = {{"reproduced", recorder->verdict()->reproduced}, {"why", recorder->verdict()->why}};
     if (cl.labels) {
