@@ -20,6 +20,7 @@
 #include "platform/base/random.hpp"
 #include "platform/objects/runtime.hpp"
 #include "platform/ui/notice_board.hpp"
+#include "state/game_state.hpp"
 #include "platform/backends/presentation.hpp"
 #include "platform/backends/replay_recorder.hpp"
 #include "platform/render/render_service.hpp"
@@ -74,6 +75,27 @@ bool hasGoal(const GameObject& object) {
     return false;
 }
 
+// The notice of a replay that did not play as recorded, in the player's language.
+std::string replayNotice(ReplayVerdict::Reason reason) {
+    using R = ReplayVerdict::Reason;
+    const bool es = LanguageSelectorState::Language == "es";
+    const std::string lead = es ? "Esta repetición no coincide con la grabación: "
+                                : "This replay does not play as it was recorded: ";
+    switch (reason) {
+        case R::OtherScene:
+            return lead + (es ? "se grabó en otro nivel." : "it was recorded in another stage.");
+        case R::StageChanged:
+            return lead + (es ? "el nivel ha cambiado desde que se grabó." : "the stage has changed since.");
+        case R::EndedEarly:
+            return lead + (es ? "el nivel terminó antes que la grabación." : "the stage ended before the recording did.");
+        case R::OtherState:
+        case R::None:
+            break;
+    }
+    return lead + (es ? "el nivel terminó en un estado distinto al grabado."
+                      : "the stage ended in another state than when it was recorded.");
+}
+
 ReplayHooks replayHooks() {
     return {.digest = [](Runtime& r) { return StateDigest::of(r); },
             .isStage =
@@ -82,7 +104,8 @@ ReplayHooks replayHooks() {
                         if (hasGoal(*root)) return true;
                     return false;
                 },
-            .cleared = [] { return static_cast<bool>(GoalScript::cleared); }};
+            .cleared = [] { return static_cast<bool>(GoalScript::cleared); },
+            .notReproduced = [](const ReplayVerdict& v) { NoticeBoard::show(replayNotice(v.reason)); }};
 }
 
 // The last attempts of every stage live in the data folder; without one, none are kept.

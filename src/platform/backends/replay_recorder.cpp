@@ -186,23 +186,28 @@ void ReplayRecorder::frameEnd(Runtime& runtime) {
 }
 
 void ReplayRecorder::checkReplayEnd(long frames) {
-    Verdict v{true, ""};
+    Verdict v{true, Verdict::Reason::None, ""};
     if (expected_.is_object()) {
         const std::string hash = expected_.value("stageHash", "");
         const std::string digest = expected_.value("digest", "");
         if (expected_.value("scene", attempt_.scene) != attempt_.scene)
-            v = {false, "it was recorded in " + expected_.value("scene", std::string()) + ", not " + attempt_.scene};
+            v = {false, Verdict::Reason::OtherScene,
+                 "it was recorded in " + expected_.value("scene", std::string()) + ", not " + attempt_.scene};
         else if (!hash.empty() && hash != attempt_.stageHash)
-            v = {false, "the stage has changed since it was recorded"};
+            v = {false, Verdict::Reason::StageChanged, "the stage has changed since it was recorded"};
         else if (frames < playbackFrames_)
-            v = {false, "the stage ended after " + std::to_string(frames) + " of its " +
-                            std::to_string(playbackFrames_) + " frames"};
+            v = {false, Verdict::Reason::EndedEarly,
+                 "the stage ended after " + std::to_string(frames) + " of its " + std::to_string(playbackFrames_) +
+                     " frames"};
         else if (!digest.empty() && digest != hex(attempt_.digest))
-            v = {false, "the stage ended in another state than when it was recorded"};
+            v = {false, Verdict::Reason::OtherState, "the stage ended in another state than when it was recorded"};
     }
     verdict_ = v;
     if (!v.reproduced) {
-        NoticeBoard::show("This replay does not play as it was recorded: " + v.why + ".");
+        if (hooks_.notReproduced)
+            hooks_.notReproduced(v);
+        else
+            NoticeBoard::show("This replay does not play as it was recorded: " + v.why + ".");
         Log::error("replay not reproduced: " + v.why);
     }
     playback_.reset();

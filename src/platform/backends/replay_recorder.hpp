@@ -19,11 +19,21 @@ namespace crease {
 
 class Runtime;
 
+// How a replay ended against its recording.
+struct ReplayVerdict {
+    enum class Reason { None, OtherScene, StageChanged, EndedEarly, OtherState };
+    bool reproduced = false;
+    Reason reason = Reason::None;
+    std::string why;  // in English, for logs and the headless result
+};
+
 // What the recorder asks of the game above the runtime.
 struct ReplayHooks {
     std::function<std::uint64_t(Runtime&)> digest;  // the state digest, taken after every frame
     std::function<bool(Runtime&)> isStage;          // the scene just started is a stage
     std::function<bool()> cleared;                  // the stage is cleared
+    // Tells the player that a replay did not play as recorded (an English notice without it).
+    std::function<void(const ReplayVerdict&)> notReproduced;
 };
 
 // Records every scene's input from its first frame as an input file (with each frame's real
@@ -55,10 +65,7 @@ public:
     // Folds of the running attempt that an undo can take back.
     std::size_t undoableFolds() const { return attempt_.foldInputs.size(); }
     // A replay that ended: whether it ended as recorded, and why not.
-    struct Verdict {
-        bool reproduced = false;
-        std::string why;
-    };
+    using Verdict = ReplayVerdict;
     const std::optional<Verdict>& verdict() const { return verdict_; }
     // Ends the running attempt (the run stops): it is kept and written like any other.
     void finish();

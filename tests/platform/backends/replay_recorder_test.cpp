@@ -28,7 +28,8 @@ protected:
     ReplayRecorder& record(const json& script) {
         ReplayHooks hooks{.digest = [](Runtime&) { return std::uint64_t{0}; },
                           .isStage = [](Runtime&) { return true; },
-                          .cleared = [] { return static_cast<bool>(GoalScript::cleared); }};
+                          .cleared = [] { return static_cast<bool>(GoalScript::cleared); },
+                          .notReproduced = {}};
         ReplayRecorder& r = ReplayRecorder::install(
             *runtime, std::make_unique<ScriptedInputSource>(ScriptedInputSource::parse(script, "test")),
             std::move(hooks), 1);
