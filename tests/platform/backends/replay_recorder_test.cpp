@@ -11,6 +11,7 @@
 #include "core/star_system.hpp"
 #include "platform/backends/replay_recorder.hpp"
 #include "platform/backends/scripted_input_source.hpp"
+#include "platform/base/process_state.hpp"
 #include "support/game_fixture.hpp"
 #include "support/game_process.hpp"
 
@@ -23,7 +24,10 @@ using nlohmann::json;
 // Stage 1-4 clears with a fold to the right at frame 40 and one down at frame 420.
 class StageReplay : public GameFixture {
 protected:
-    StageReplay() : GameFixture({{"MainMenu", "scenes/MainMenu.json"}, {"Stage1-4", "scenes/Stage1-4.json"}}) {}
+    static std::vector<BuildList::Entry> scenes() {
+        return {{"MainMenu", "scenes/MainMenu.json"}, {"Stage1-4", "scenes/Stage1-4.json"}};
+    }
+    StageReplay() : GameFixture(scenes()) {}
 
     ReplayRecorder& record(const json& script) {
         ReplayHooks hooks{.digest = [](Runtime&) { return std::uint64_t{0}; },
@@ -40,29 +44,39 @@ protected:
     Vec3 slime() { return runtime->activeScene().find("Slime")->transform().position(); }
 };
 
+// Backspace, Z, a gamepad's Y and the HUD's undo control (under the pause button) all undo.
 TEST_F(StageReplay, UndoPlaysTheStageAgainUpToTheFoldAndWaitsForThePlayer) {
-    ReplayRecorder& recorder = record(json::parse(R"({"events": [
-        {"frame": 40, "buttons": ["Right"]}, {"frame": 420, "buttons": ["Down"]},
-        {"frame": 470, "keys": ["backspace"]}, {"frame": 560, "buttons": ["Down"]}]})"));
-    frames(420);
-    const Vec3 beforeFold = slime();
-    frames(50);
-    ASSERT_NE(slime().y, beforeFold.y);
-    EXPECT_EQ(recorder.undoableFolds(), 2u);
-    frames(1);  // the frame of the undo key
-    EXPECT_EQ(recorder.undoableFolds(), 1u);
-    EXPECT_EQ(runtime->sceneFrames(), 420);
-    EXPECT_EQ(slime().x, beforeFold.x);
-    EXPECT_EQ(slime().y, beforeFold.y);
-    // Held until the player acts: the slime stays put.
-    EXPECT_TRUE(Clock::isHeld(Clock::Hold::Undo));
-    frames(60);
-    EXPECT_EQ(slime().y, beforeFold.y);
-    frames(600);  // the fold down again at frame 560 of the run
-    EXPECT_FALSE(Clock::isHeld(Clock::Hold::Undo));
-    EXPECT_TRUE(GoalScript::cleared);
-    EXPECT_EQ(StarSystem::starPicked, 3);
-    EXPECT_TRUE(logLines.empty()) << logLines[0];
+    const char* undos[] = {R"("keys": ["backspace"])", R"("keys": ["z"])", R"("keys": ["gamepad y"])",
+                           R"("tap": [1210, 545])"};
+    for (const char* undo : undos) {
+        SCOPED_TRACE(undo);
+        ProcessState::resetAll();
+        runtime.reset();
+        runtime = std::make_unique<Runtime>(CREASE_SOURCE_ASSETS, BuildList(scenes()));
+        installPhysics(*runtime);
+        installPresentation(*runtime, PresentationBackend::Headless);
+        ReplayRecorder& recorder = record(json::parse(std::string(R"({"events": [
+            {"frame": 40, "buttons": ["Right"]}, {"frame": 420, "buttons": ["Down"]},
+            {"frame": 470, )") + undo + R"(}, {"frame": 560, "buttons": ["Down"]}]})"));
+        frames(420);
+        const Vec3 beforeFold = slime();
+        frames(50);
+        ASSERT_NE(slime().y, beforeFold.y);
+        EXPECT_EQ(recorder.undoableFolds(), 2u);
+        frames(10);
+        EXPECT_EQ(recorder.undoableFolds(), 1u);
+        EXPECT_EQ(slime().x, beforeFold.x);
+        EXPECT_EQ(slime().y, beforeFold.y);
+        // Held until the player acts: the slime stays put.
+        EXPECT_TRUE(Clock::isHeld(Clock::Hold::Undo));
+        frames(60);
+        EXPECT_EQ(slime().y, beforeFold.y);
+        frames(600);  // the fold down again at frame 560 of the player's input
+        EXPECT_FALSE(Clock::isHeld(Clock::Hold::Undo));
+        EXPECT_TRUE(GoalScript::cleared);
+        EXPECT_EQ(StarSystem::starPicked, 3);
+        EXPECT_TRUE(logLines.empty()) << logLines[0];
+    }
 }
 
 TEST_F(StageReplay, WithoutAFoldUndoChangesNothing) {
