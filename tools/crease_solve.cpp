@@ -70,10 +70,12 @@ Outcome play(const std::string& scene, const json& input, const fs::path& folder
     std::ofstream(file) << input.dump();
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("no pipe");
-    std::vector<std::string> args = {gCrease.string(), "--headless",       "--scene",
-                                     scene,            "--input",          file.string(),
-                                     "--frames",       std::to_string(frames), "--data-dir",
-                                     (folder / "data").string(), "--rests"};
+    std::vector<std::string> args = {gCrease.string(), "--headless",
+                                     "--scene",        scene,
+                                     "--input",        file.string(),
+                                     "--frames",       std::to_string(frames),
+                                     "--data-dir",     (folder / "data").string(),
+                                     "--rests"};
     if (!gAssets.empty()) {
         args.push_back("--assets");
         args.push_back(gAssets.string());
@@ -94,7 +96,8 @@ Outcome play(const std::string& scene, const json& input, const fs::path& folder
     close(out[1]);
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -109,7 +112,8 @@ Outcome play(const std::string& scene, const json& input, const fs::path& folder
 json inputWith(const std::vector<json>& fixed, const std::vector<Fold>& folds) {
     json events = json::array();
     for (const json& e : fixed) events.push_back(e);
-    for (const Fold& f : folds) events.push_back({{"frame", f.frame}, {"buttons", {kDirections[f.direction]}}});
+    for (const Fold& f : folds)
+        events.push_back({{"frame", f.frame}, {"buttons", {kDirections[f.direction]}}});
     return {{"events", events}};
 }
 
@@ -251,8 +255,7 @@ int main(int argc, char** argv) {
         if (found < candidates.size()) fewest = count;
     }
     fs::remove_all(scratch, ec);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     json result = {{"scene", scene},
                    {"clears", cleared},
                    {"stars", bestStars},

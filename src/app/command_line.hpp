@@ -23,11 +23,11 @@ struct CommandLine {
     std::filesystem::path dataDir;
     std::filesystem::path assets;
     std::optional<std::uint32_t> seed;
-    bool verbose = false;  // debug lines in the log
-    bool showFps = false;  // the frame-rate label is on from the start (F3 toggles it)
-    bool digest = false;   // the headless JSON line holds the state digest
-    bool draw = false;     // a headless run draws every frame, as the window does
-    bool rests = false;    // the headless JSON line lists the frames where the slime came to rest
+    bool verbose = false;          // debug lines in the log
+    bool showFps = false;          // the frame-rate label is on from the start (F3 toggles it)
+    bool digest = false;           // the headless JSON line holds the state digest
+    bool draw = false;             // a headless run draws every frame, as the window does
+    bool rests = false;            // the headless JSON line lists the frames where the slime came to rest
     std::filesystem::path record;  // the run's input is written there
     std::filesystem::path replay;  // a recorded run to play back
 

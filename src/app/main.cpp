@@ -87,7 +87,8 @@ std::string replayNotice(ReplayVerdict::Reason reason) {
         case R::StageChanged:
             return lead + (es ? "el nivel ha cambiado desde que se grabó." : "the stage has changed since.");
         case R::EndedEarly:
-            return lead + (es ? "el nivel terminó antes que la grabación." : "the stage ended before the recording did.");
+            return lead + (es ? "el nivel terminó antes que la grabación."
+                              : "the stage ended before the recording did.");
         case R::OtherState:
         case R::None:
             break;
@@ -191,9 +192,10 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         if (replay) {
             const nlohmann::json& about = replay->replay();
             if (!cl.framesGiven)
-                framesToRun = about.is_object() && about.contains("frames") && about["frames"].is_number_integer()
-                                  ? std::max<long>(1, about["frames"].get<long>())
-                                  : replay->lastFrame() + 1;
+                framesToRun =
+                    about.is_object() && about.contains("frames") && about["frames"].is_number_integer()
+                        ? std::max<long>(1, about["frames"].get<long>())
+                        : replay->lastFrame() + 1;
             recorder->play(std::move(*replay));
         }
     } else if (input) {
@@ -230,7 +232,8 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     if (cl.digest) result["digest"] = StateDigest::text(digest);
     if (cl.rests) result["rests"] = std::move(rests.frames);
     if (recorder && recorder->verdict())
-        result["replay"] = {{"reproduced", recorder->verdict()->reproduced}, {"why", recorder->verdict()->why}};
+        result["replay"] = {{"reproduced", recorder->verdict()->reproduced},
+                            {"why", recorder->verdict()->why}};
     if (cl.labels) {
         nlohmann::json labels = nlohmann::json::array();
         for (const ScreenLabel& l : runtime.requireService<UiInput>().labels(runtime))
@@ -260,8 +263,8 @@ int runWindow(const CommandLine& cl, const fs::path& assets) {
     installPresentation(runtime, PresentationBackend::Desktop, options);
     // The renderer hands pointer events over in stage pixels, so the input source scales
     // by the stage's size, not the window's.
-    ReplayRecorder& recorder =
-        ReplayRecorder::install(runtime, std::make_unique<SdlInputSource>(), replayHooks(), Random::lastSeed());
+    ReplayRecorder& recorder = ReplayRecorder::install(runtime, std::make_unique<SdlInputSource>(),
+                                                       replayHooks(), Random::lastSeed());
     keepAttempts(recorder);
     if (!cl.record.empty()) recorder.recordTo(cl.record);
     if (replay) recorder.play(std::move(*replay));

@@ -80,9 +80,10 @@ ReplayRecorder::ReplayRecorder(Runtime& runtime, std::unique_ptr<InputSource> pl
 
 void ReplayRecorder::play(ScriptedInputSource replay) {
     expected_ = replay.replay();
-    playbackFrames_ = expected_.is_object() && expected_.contains("frames") && expected_["frames"].is_number_integer()
-                          ? expected_["frames"].get<long>()
-                          : replay.lastFrame() + 1;
+    playbackFrames_ =
+        expected_.is_object() && expected_.contains("frames") && expected_["frames"].is_number_integer()
+            ? expected_["frames"].get<long>()
+            : replay.lastFrame() + 1;
     playback_.emplace(std::move(replay));
     verdict_.reset();
 }
@@ -139,7 +140,8 @@ void ReplayRecorder::capture(const Input& input, long frame) {
             touches.push_back({{"id", t.fingerId},
                                {"phase", phases[static_cast<int>(t.phase)]},
                                {"position", {t.position.x, t.position.y}}});
-            if (t.phase == TouchPhase::Began && t.fingerId == input.touches().front().fingerId) pressStart_ = frame;
+            if (t.phase == TouchPhase::Began && t.fingerId == input.touches().front().fingerId)
+                pressStart_ = frame;
         }
         e["touches"] = std::move(touches);
         lastPointer_ = input.pointerPosition();
@@ -176,10 +178,10 @@ void ReplayRecorder::frameEnd(Runtime& runtime) {
     const bool folding = Clock::isHeld(Clock::Hold::Fold);
     if (folding && !wasFolding_) {
         const long frame = attempt_.frames - 1;
-        attempt_.foldInputs.push_back(buttonThisFrame_ || !(runtime.input().pointerHeld() ||
-                                                            runtime.input().pointerReleased())
-                                          ? frame
-                                          : std::min(pressStart_, frame));
+        attempt_.foldInputs.push_back(
+            buttonThisFrame_ || !(runtime.input().pointerHeld() || runtime.input().pointerReleased())
+                ? frame
+                : std::min(pressStart_, frame));
     }
     wasFolding_ = folding;
     if (playback_ && attempt_.frames == playbackFrames_) checkReplayEnd(attempt_.frames);
@@ -197,10 +199,11 @@ void ReplayRecorder::checkReplayEnd(long frames) {
             v = {false, Verdict::Reason::StageChanged, "the stage has changed since it was recorded"};
         else if (frames < playbackFrames_)
             v = {false, Verdict::Reason::EndedEarly,
-                 "the stage ended after " + std::to_string(frames) + " of its " + std::to_string(playbackFrames_) +
-                     " frames"};
+                 "the stage ended after " + std::to_string(frames) + " of its " +
+                     std::to_string(playbackFrames_) + " frames"};
         else if (!digest.empty() && digest != hex(attempt_.digest))
-            v = {false, Verdict::Reason::OtherState, "the stage ended in another state than when it was recorded"};
+            v = {false, Verdict::Reason::OtherState,
+                 "the stage ended in another state than when it was recorded"};
     }
     verdict_ = v;
     if (!v.reproduced) {
@@ -272,7 +275,8 @@ void ReplayRecorder::keep(const Attempt& attempt, const std::string& text) {
     std::vector<std::pair<long, fs::path>> kept;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() != 19 || name.rfind("attempt-", 0) != 0 || entry.path().extension() != ".json") continue;
+        if (name.size() != 19 || name.rfind("attempt-", 0) != 0 || entry.path().extension() != ".json")
+            continue;
         try {
             kept.emplace_back(std::stol(name.substr(8, 6)), entry.path());
         } catch (const std::exception&) {

@@ -50,7 +50,8 @@ public:
     // Puts a recorder between the runtime and the player's input source (none headless).
     static ReplayRecorder& install(Runtime& runtime, std::unique_ptr<InputSource> player, ReplayHooks hooks,
                                    std::uint32_t seed);
-    ReplayRecorder(Runtime& runtime, std::unique_ptr<InputSource> player, ReplayHooks hooks, std::uint32_t seed);
+    ReplayRecorder(Runtime& runtime, std::unique_ptr<InputSource> player, ReplayHooks hooks,
+                   std::uint32_t seed);
 
     // The folder where the last attempts of each stage are kept, one folder per stage.
     void keepAttemptsIn(std::filesystem::path folder) { attemptsFolder_ = std::move(folder); }
@@ -91,7 +92,7 @@ private:
         std::uint64_t digest = 0;
         std::vector<nlohmann::json> events;
         std::vector<std::pair<float, long>> frameTimes;  // runs of equal frames
-        std::vector<long> foldInputs;  // the frame of the input of every fold, in order
+        std::vector<long> foldInputs;                    // the frame of the input of every fold, in order
     };
 
     void startAttempt();

@@ -167,7 +167,8 @@ ScriptedInputSource ScriptedInputSource::parse(const json& script, const std::st
         if (!it->is_array()) bad();
         long end = 0;
         for (const json& run : *it) {
-            if (!run.is_array() || run.size() != 2 || !run[0].is_number() || !run[1].is_number_integer()) bad();
+            if (!run.is_array() || run.size() != 2 || !run[0].is_number() || !run[1].is_number_integer())
+                bad();
             const double seconds = run[0].get<double>();
             const std::int64_t count = run[1].get<std::int64_t>();
             if (!(seconds >= 0 && seconds <= 1) || count < 1 || count > maxFrame - end) bad();

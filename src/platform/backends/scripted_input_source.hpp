@@ -67,8 +67,8 @@ private:
         long origin = 0;
         long steps = 0;
         std::uint32_t order = 0;  // the order in which the file gave them
-        Kind kind = Kind::Move;  // FocusLost uses no other field
-        std::uint32_t name = 0;  // index into names_
+        Kind kind = Kind::Move;   // FocusLost uses no other field
+        std::uint32_t name = 0;   // index into names_
         int finger = 0;
         TouchPhase phase = TouchPhase::Began;
         Vec2 from{}, to{};

@@ -103,7 +103,8 @@ TEST_F(StageReplay, KeepsTheLastAttemptsOfAStage) {
     ASSERT_EQ(kept.size(), ReplayRecorder::kKeptAttempts);
     EXPECT_EQ(kept.front(), "attempt-000003.json");
     EXPECT_EQ(kept.back(), "attempt-000007.json");
-    const ScriptedInputSource last = ScriptedInputSource::load(folder_ / "replays" / "Stage1-4" / kept.back());
+    const ScriptedInputSource last =
+        ScriptedInputSource::load(folder_ / "replays" / "Stage1-4" / kept.back());
     EXPECT_EQ(last.replay()["scene"], "Stage1-4");
     EXPECT_EQ(last.replay()["frames"], 10);
 }
@@ -120,10 +121,10 @@ TEST(Replay, ARecordedRunPlaysBackAndTellsWhenItDoesNot) {
     const fs::path dir = fs::temp_directory_path() / ("crease-replay-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path recorded = dir / "clear.json";
-    const GameRun first = runGame({"--headless", "--scene", "Stage1-3", "--input",
-                                   std::string(CREASE_SOURCE_ASSETS) + "/solutions/Stage1-3.json", "--frames",
-                                   "700", "--data-dir", (dir / "data").string(), "--record", recorded.string(),
-                                   "--digest"});
+    const GameRun first =
+        runGame({"--headless", "--scene", "Stage1-3", "--input",
+                 std::string(CREASE_SOURCE_ASSETS) + "/solutions/Stage1-3.json", "--frames", "700",
+                 "--data-dir", (dir / "data").string(), "--record", recorded.string(), "--digest"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     ASSERT_TRUE(first.result["cleared"]);
     const Tamper cases[] = {
@@ -137,8 +138,8 @@ TEST(Replay, ARecordedRunPlaysBackAndTellsWhenItDoesNot) {
         c.change(replay);
         const fs::path file = dir / "replay.json";
         std::ofstream(file) << replay.dump();
-        const GameRun run = runGame({"--headless", "--replay", file.string(), "--data-dir",
-                                     (dir / "data").string(), "--digest"});
+        const GameRun run = runGame(
+            {"--headless", "--replay", file.string(), "--data-dir", (dir / "data").string(), "--digest"});
         ASSERT_EQ(run.exitCode, 0) << c.what << run.err;
         EXPECT_EQ(run.result["frames"], 700) << c.what;
         EXPECT_EQ(run.result["replay"]["reproduced"], std::string(c.why).empty()) << c.what << run.out;

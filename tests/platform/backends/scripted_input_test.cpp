@@ -138,7 +138,8 @@ TEST(ScriptedInput, RecordedRunsGiveTheirFrameTimesAndFocusAndGamepadKeys) {
         EXPECT_EQ(input.focusLost(), f == 1);
         EXPECT_EQ(input.keyPressed("gamepad y"), f == 1);
     }
-    ScriptedInputSource plain = ScriptedInputSource::parse(nlohmann::json::parse(R"({"events": []})"), "t.json");
+    ScriptedInputSource plain =
+        ScriptedInputSource::parse(nlohmann::json::parse(R"({"events": []})"), "t.json");
     EXPECT_FLOAT_EQ(plain.frameTime(0, given), given);
     EXPECT_TRUE(plain.replay().is_null());
 }
