@@ -185,21 +185,17 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     std::unique_ptr<InputSource> input;
     if (!cl.input.empty()) input = std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(cl.input));
     long framesToRun = cl.frames;
-    ReplayRecorder* recorder = nullptr;
-    if (replay || !cl.record.empty()) {
-        recorder = &ReplayRecorder::install(runtime, std::move(input), replayHooks(), Random::lastSeed());
-        if (!cl.record.empty()) recorder->recordTo(cl.record);
-        if (replay) {
-            const nlohmann::json& about = replay->replay();
-            if (!cl.framesGiven)
-                framesToRun =
-                    about.is_object() && about.contains("frames") && about["frames"].is_number_integer()
-                        ? std::max<long>(1, about["frames"].get<long>())
-                        : replay->lastFrame() + 1;
-            recorder->play(std::move(*replay));
-        }
-    } else if (input) {
-        runtime.setInputSource(std::move(input));
+    // As in the window, the recorder stands between the input and the game, so that undo works.
+    ReplayRecorder& recorder =
+        ReplayRecorder::install(runtime, std::move(input), replayHooks(), Random::lastSeed());
+    if (!cl.record.empty()) recorder.recordTo(cl.record);
+    if (replay) {
+        const nlohmann::json& about = replay->replay();
+        if (!cl.framesGiven)
+            framesToRun = about.is_object() && about.contains("frames") && about["frames"].is_number_integer()
+                              ? std::max<long>(1, about["frames"].get<long>())
+                              : replay->lastFrame() + 1;
+        recorder.play(std::move(*replay));
     }
     installPresentation(runtime, PresentationBackend::Headless);
     if (cl.draw) runtime.requireService<RenderService>().setDrawEveryFrame(true);
@@ -216,7 +212,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         ++frames;
     }
     const std::uint64_t digest = StateDigest::of(runtime);
-    if (recorder) recorder->finish();
+    recorder.finish();
     nlohmann::json result = {
         {"scene", runtime.activeSceneName()},
         {"buildIndex", runtime.activeSceneIndex()},
@@ -231,9 +227,8 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     };
     if (cl.digest) result["digest"] = StateDigest::text(digest);
     if (cl.rests) result["rests"] = std::move(rests.frames);
-    if (recorder && recorder->verdict())
-        result["replay"] = {{"reproduced", recorder->verdict()->reproduced},
-                            {"why", recorder->verdict()->why}};
+    if (recorder.verdict())
+        result["replay"] = {{"reproduced", recorder.verdict()->reproduced}, {"why", recorder.verdict()->why}};
     if (cl.labels) {
         nlohmann::json labels = nlohmann::json::array();
         for (const ScreenLabel& l : runtime.requireService<UiInput>().labels(runtime))

@@ -171,7 +171,10 @@ void ReplayRecorder::capture(const Input& input, long frame) {
 void ReplayRecorder::frameEnd(Runtime& runtime) {
     if (undoing_ || !recording_) return;
     if (runtime.input().undoRequested()) undoRequested_ = true;
-    attempt_.digest = hooks_.digest ? hooks_.digest(runtime) : 0;
+    // The digest is the attempt's last frame's: taken when the scene or the run ends.
+    const bool last = runtime.sceneLoadRequested() || runtime.quitRequested() ||
+                      (playback_ && attempt_.frames == playbackFrames_);
+    if (last) attempt_.digest = hooks_.digest ? hooks_.digest(runtime) : 0;
     if (hooks_.cleared) attempt_.cleared = attempt_.cleared || hooks_.cleared();
     // A fold holds the clock from the frame its input made it: the input began with the
     // press that made it, or this frame for a button.
@@ -296,6 +299,7 @@ void ReplayRecorder::keep(const Attempt& attempt, const std::string& text) {
 }
 
 void ReplayRecorder::finish() {
+    if (recording_) attempt_.digest = hooks_.digest ? hooks_.digest(runtime_) : 0;
     if (recording_) endAttempt();
     if (!recordFile_.empty() && !recordWritten_)
         Log::error("no stage attempt to write to " + recordFile_.string() + ": no stage was played");

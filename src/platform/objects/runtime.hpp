@@ -88,6 +88,8 @@ public:
     // ignored; a scene file with errors is logged and the current scene stays.
     void loadScene(int buildIndex);
     void loadScene(std::string_view name);
+    // A load asked for this frame, done at its end.
+    bool sceneLoadRequested() const { return requestedScene_ >= 0; }
     // Loads now, outside the frame (start-up, tests). Returns false with the error logged.
     bool loadSceneNow(int buildIndex);
     // Replaces the active scene by one built in code (tests, tools).
