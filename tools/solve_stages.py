@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs crease-solve on every stage of the layouts and fails when a stage cannot be cleared with
-three stars, clears without a fold (unless its layout marks it "foldFree"), or ships a solution
-that uses more folds than the fewest found.
+three stars, clears without a fold (unless its layout marks it "foldFree"), ships a solution
+that uses more folds than the fewest found, or has a hint (a "directions" list in its layout or
+anywhere in its scene file) with more folds than that.
 
 Run: python3 tools/solve_stages.py build/crease-solve [--jobs N]
 """
@@ -22,6 +23,29 @@ def layouts():
         module = importlib.util.module_from_spec(found)
         found.loader.exec_module(module)
         yield from module.STAGES
+
+
+def hint_lengths(layout):
+    """The lengths of the stage's hints: "directions" lists in its layout and its scene file."""
+    found = []
+    if isinstance(layout.get("directions"), list):
+        found.append(len(layout["directions"]))
+    scene = ROOT / "assets" / "scenes" / f"{layout['name']}.json"
+
+    def walk(node):
+        if isinstance(node, dict):
+            for key, value in node.items():
+                if key == "directions" and isinstance(value, list):
+                    found.append(len(value))
+                else:
+                    walk(value)
+        elif isinstance(node, list):
+            for value in node:
+                walk(value)
+
+    if scene.exists():
+        walk(json.loads(scene.read_text()))
+    return found
 
 
 def main():
@@ -51,6 +75,9 @@ def main():
         elif shipped is not None and shipped > fewest:
             faults.append(f"{name}: the shipped solution folds {shipped} times, {fewest} are enough: "
                           f"{json.dumps(result['input'])}")
+        for length in hint_lengths(layout):
+            if fewest is not None and length > fewest:
+                faults.append(f"{name}: its hint shows {length} folds, {fewest} are enough")
     print(f"all stages in {time.monotonic() - started:.1f} s")
     for fault in faults:
         print(fault, file=sys.stderr)
