@@ -3,7 +3,7 @@ CHAPTER = {"number": 2, "title": "Across the crease"}
 LAUNCHER = "templates/mechanisms/launcher.json"
 
 STAGES = [
-    {"name": "Stage2-1", "title": "2-1  Aim and let go", "foldFree": True,
+    {"name": "Stage2-1", "title": "2-1  Aim and let go",
      "slime": (-3.5, 1.52), "goal": (6.5, -3.05),
      "pieces": [("block", -7.2, 0.9, 1.4, 0.4),
                 ("template", LAUNCHER, -7.2, 1.7, {"name": "Launcher"}),
@@ -12,7 +12,8 @@ STAGES = [
                 ("block", 6.5, -3.85, 3, 0.4),
                 ("star", -1.7, 0.7),
                 ("star", -0.6, -1.25),
-                ("star", 3.6, -1.9)]},
+                ("star", 3.6, -1.9)],
+     "foldFree": True},
 ]
 
 STAGES.append(
@@ -30,7 +31,7 @@ STAGES.append(
 PICKING_MOLE = "templates/mechanisms/picking_mole.json"
 
 STAGES.append(
-    {"name": "Stage2-3", "title": "2-3  Hold to lift", "foldFree": True,
+    {"name": "Stage2-3", "title": "2-3  Hold to lift",
      "slime": (-4.9, -1.88), "goal": (7.2, -2.45),
      "pieces": [("block", -5.2, -2.5, 3.8, 0.4),
                 ("block", -7.3, -1.3, 0.4, 2.8),
@@ -40,12 +41,13 @@ STAGES.append(
                 ("block", 7.2, -3.4, 2.4, 0.4),
                 ("star", -4.9, 0.0),
                 ("star", -2.4, -0.1),
-                ("star", 3.0, -1.3)]})
+                ("star", 3.0, -1.3)],
+     "foldFree": True})
 
 JUMPING_MOLE = "templates/mechanisms/jumping_mole.json"
 
 STAGES.append(
-    {"name": "Stage2-4", "title": "2-4  Space to hop", "foldFree": True,
+    {"name": "Stage2-4", "title": "2-4  Space to hop",
      "slime": (-3.45, 1.2), "goal": (7.5, -0.95),
      "pieces": [("block", -2, 0, 10, 0.4, -18),
                 ("block", -2.85, 0.5, 1.7, 0.4, -9),
@@ -53,7 +55,8 @@ STAGES.append(
                 ("block", 5.8, -1.75, 6, 0.4),
                 ("star", -0.74, 0.64),
                 ("star", 2.11, -0.29),
-                ("star", 5.0, -1.1)]})
+                ("star", 5.0, -1.1)],
+     "foldFree": True})
 
 STAGES.append(
     {"name": "Stage2-5", "title": "2-5  Bring the mole over",
