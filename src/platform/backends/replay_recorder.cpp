@@ -307,7 +307,8 @@ void ReplayRecorder::finish() {
 
 void ReplayRecorder::betweenFrames(Runtime&) {
     if (!std::exchange(undoRequested_, false) || undoing_) return;
-    if (!recording_ || attempt_.foldInputs.empty()) return;
+    // A scene loaded this frame ends the attempt: there is nothing left to undo.
+    if (!recording_ || attempt_.foldInputs.empty() || runtime_.sceneFrames() == 0) return;
     const long k = attempt_.foldInputs.back();
     attempt_.foldInputs.pop_back();
     // The attempt is cut back to the frames before that input and played again.
