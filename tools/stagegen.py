@@ -14,6 +14,8 @@ Every stage holds exactly three stars. Every piece is a direct child of the shee
 mirror it. The goal is a piece too unless "goalFixed" is set; the slime never is. "fixed" lists
 further pieces that stay out of the sheet, so folds leave them where they are ("/Name" finds
 them; sheet pieces are "/Sheet/Name").
+"foldFree": True marks a stage that is cleared without a fold by design (the solver checks
+that every other stage needs one).
 "goalScript" holds fields for the goal's GoalScript; "next": a scene name is the short form for
 a result screen that loads that scene instead of the next one by build index.
 A chapter file's CHAPTER (number, title, titleEs) also gives the chapter-complete scene

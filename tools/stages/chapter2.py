@@ -12,7 +12,8 @@ STAGES = [
                 ("block", 6.5, -3.85, 3, 0.4),
                 ("star", -1.7, 0.7),
                 ("star", -0.6, -1.25),
-                ("star", 3.6, -1.9)]},
+                ("star", 3.6, -1.9)],
+     "foldFree": True},
 ]
 
 STAGES.append(
@@ -40,7 +41,8 @@ STAGES.append(
                 ("block", 7.2, -3.4, 2.4, 0.4),
                 ("star", -4.9, 0.0),
                 ("star", -2.4, -0.1),
-                ("star", 3.0, -1.3)]})
+                ("star", 3.0, -1.3)],
+     "foldFree": True})
 
 JUMPING_MOLE = "templates/mechanisms/jumping_mole.json"
 
@@ -53,7 +55,8 @@ STAGES.append(
                 ("block", 5.8, -1.75, 6, 0.4),
                 ("star", -0.74, 0.64),
                 ("star", 2.11, -0.29),
-                ("star", 5.0, -1.1)]})
+                ("star", 5.0, -1.1)],
+     "foldFree": True})
 
 STAGES.append(
     {"name": "Stage2-5", "title": "2-5  Bring the mole over", "titleEs": "2-5  Trae al topo",
