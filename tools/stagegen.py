@@ -13,6 +13,8 @@ Every stage holds exactly three stars. Every piece is a direct child of the shee
 mirror it. The goal is a piece too unless "goalFixed" is set; the slime never is. "fixed" lists
 further pieces that stay out of the sheet, so folds leave them where they are ("/Name" finds
 them; sheet pieces are "/Sheet/Name").
+"directions" is the stage's hint: the folds of its shipped solution in order, one letter each
+(u, d, l, r; "" for a stage solved without folds), which a test checks against the solution.
 "goalScript" holds fields for the goal's GoalScript; "next": a scene name is the short form for
 a result screen that loads that scene instead of the next one by build index.
 A chapter file's CHAPTER (number, title) also gives the chapter-complete scene
@@ -81,14 +83,20 @@ def scene(layout):
         goal["components"] = [{"type": "GoalScript", **goal_script}]
     if not layout.get("goalFixed"):
         pieces.append(goal)
-    objects = [{"template": "templates/stage_frame.json"},
+    if not isinstance(layout.get("directions"), str):
+        raise ValueError(f"{layout['name']} has no directions string for its hint")
+    objects = [{"template": "templates/stage_frame.json",
+                "components": [{"type": "HintStages", "hint": "/Hint/Hint Row"}]},
                {"name": "Sheet", "components": [{"type": "FoldingScript"}], "children": pieces},
                {"name": "Slime", "template": "templates/slime.json", "position": list(layout["slime"])},
                {"name": "Title", "components": [{"type": "Canvas", "sortingOrder": 55}], "children": [
                    {"name": "Text", "position": [40, -30], "components": [
                        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [900, 60]},
                        {"type": "Text", "fontSize": 36, "color": "#5a5148", "text": layout["title"]}]},
-                   {"template": "templates/star_counter.json"}]}]
+                   {"template": "templates/star_counter.json"}]},
+               {"name": "Hint", "components": [{"type": "Canvas", "sortingOrder": 58}], "children": [
+                   {"template": "templates/hint_row.json",
+                    "components": [{"type": "HintScript", "directions": layout["directions"]}]}]}]
     if layout.get("goalFixed"):
         objects.append(goal)
     offset = len(layout["pieces"])

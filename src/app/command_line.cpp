@@ -33,6 +33,7 @@ const char* CommandLine::usage() {
            "  --seed N                   seed of the random numbers\n"
            "  --verbose                  also write debug lines to the log\n"
            "  --show-fps                 show the frame rate (F3 shows or hides it)\n"
+           "  --ads none|local           no ads at all, or the game's own cards (default: the setting)\n"
            "  --help, --version\n"
            "A headless run prints one line of JSON with the final state.\n";
 }
@@ -79,6 +80,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             c.verbose = true;
         else if (a == "--show-fps")
             c.showFps = true;
+        else if (a == "--ads") {
+            c.ads = value();
+            if (c.ads != "none" && c.ads != "local")
+                throw std::invalid_argument("--ads expects none or local, not '" + c.ads + "'");
+        }
         else
             throw std::invalid_argument("unknown option '" + a + "'");
     }

@@ -25,6 +25,7 @@ struct CommandLine {
     std::optional<std::uint32_t> seed;
     bool verbose = false;  // debug lines in the log
     bool showFps = false;  // the frame-rate label is on from the start (F3 toggles it)
+    std::string ads;       // "local" or "none"; empty: the desktop setting
 
     // Throws std::invalid_argument with a message for the player.
     static CommandLine parse(const std::vector<std::string>& args);

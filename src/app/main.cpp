@@ -19,7 +19,10 @@
 #include "platform/backends/presentation.hpp"
 #include "platform/render/render_service.hpp"
 #include "platform/ui/ui_input.hpp"
+#include "platform/backends/local_ads_provider.hpp"
 #include "platform/backends/scripted_input_source.hpp"
+#include "platform/objects/ads_service.hpp"
+#include "state/game_state.hpp"
 #include "platform/backends/sdl_input_source.hpp"
 
 namespace {
@@ -71,6 +74,17 @@ void addFrameRateLabel(Runtime& runtime, bool shown) {
     overlay.requireComponent<FrameRateToggle>().label->setActive(shown);
 }
 
+// --ads, else the desktop setting.
+void installAds(Runtime& runtime, const CommandLine& cl) {
+    const std::string& provider = cl.ads.empty() ? DesktopSettingsState::adsProvider : cl.ads;
+    runtime.requireService<AdsService>().setProvider(makeAdsProvider(provider));
+}
+
+nlohmann::json adShowing(const Runtime& runtime) {
+    const AdsService* ads = runtime.service<AdsService>();
+    return ads == nullptr || ads->showing().empty() ? nlohmann::json() : nlohmann::json(ads->showing());
+}
+
 int runHeadless(const CommandLine& cl, const fs::path& assets) {
     Runtime runtime(assets, BuildList::load(assets));
     installPhysics(runtime);
@@ -79,6 +93,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     if (!cl.input.empty())
         runtime.setInputSource(std::make_unique<ScriptedInputSource>(ScriptedInputSource::load(cl.input)));
     installPresentation(runtime, PresentationBackend::Headless);
+    installAds(runtime, cl);
     if (!cl.screenshot.empty())
         runtime.requireService<RenderService>().requestScreenshot(cl.screenshot, cl.frames);
     if (!runtime.loadSceneNow(*first)) return 2;
@@ -100,6 +115,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         {"errors", Log::errorCount()},
         {"resultShown", resultShown(runtime)},
         {"notices", NoticeBoard::shown()},
+        {"adShowing", adShowing(runtime)},
     };
     if (cl.labels) {
         nlohmann::json labels = nlohmann::json::array();
@@ -127,6 +143,7 @@ int runWindow(const CommandLine& cl, const fs::path& assets) {
     options.frames = cl.framesGiven ? cl.frames : 0;
     options.screenshot = cl.screenshot;
     installPresentation(runtime, PresentationBackend::Desktop, options);
+    installAds(runtime, cl);
     // The renderer hands pointer events over in stage pixels, so the input source scales
     // by the stage's size, not the window's.
     runtime.setInputSource(std::make_unique<SdlInputSource>());

@@ -1,7 +1,7 @@
 # Chapter 1: folding on both axes, counter pieces, stars and spikes.
 CHAPTER = {"number": 1, "title": "The first fold"}
 STAGES = [
-    {"name": "Stage1-1", "title": "1-1  First fold",
+    {"name": "Stage1-1", "title": "1-1  First fold", "directions": "r",
      "slime": (-5, 1.52), "goal": (6.5, -3.05),
      "pieces": [("block", -5, 0.9, 2.2, 0.4),
                 ("block", 0, -2.3, 13, 0.4, -8),
@@ -11,7 +11,7 @@ STAGES = [
      "fixed": [("star", -5, 0.25)]},
 ]
 STAGES += [
-    {"name": "Stage1-2", "title": "1-2  Fold down",
+    {"name": "Stage1-2", "title": "1-2  Fold down", "directions": "d",
      "slime": (0, 3.02), "goal": (6.2, -2.4),
      "pieces": [("block", 0, 2.4, 2.4, 0.4),
                 ("block", 0.5, -1.0, 9, 0.4, -10),
@@ -22,7 +22,7 @@ STAGES += [
      "fixed": [("star", 0, 1.3)]},
 ]
 STAGES += [
-    {"name": "Stage1-3", "title": "1-3  Two folds",
+    {"name": "Stage1-3", "title": "1-3  Two folds", "directions": "ld",
      "slime": (-6, 2.62), "goal": (-0.8, -0.4),
      "pieces": [("block", -6, 2.0, 2.2, 0.4),
                 ("block", 4.05, 0.5, 5.1, 0.4, -10),
@@ -33,7 +33,7 @@ STAGES += [
      "fixed": [("star", -6, 1.4)]},
 ]
 STAGES += [
-    {"name": "Stage1-4", "title": "1-4  Counting folds",
+    {"name": "Stage1-4", "title": "1-4  Counting folds", "directions": "rd",
      "slime": (-6, 2.82), "goal": (7.6, -0.8),
      "pieces": [("block", -6, 2.2, 2.0, 0.4),
                 ("block", 0, 0, 14, 0.4, -8),
@@ -45,7 +45,7 @@ STAGES += [
      "fixed": [("star", -6, 1.55)]},
 ]
 STAGES += [
-    {"name": "Stage1-5", "title": "1-5  Sharp",
+    {"name": "Stage1-5", "title": "1-5  Sharp", "directions": "d",
      "slime": (-5.5, 2.62), "goal": (7.6, -0.8),
      "pieces": [("block", -5.5, 2.0, 2.0, 0.4),
                 ("block", 0, 0, 14, 0.4, -8),
@@ -57,7 +57,7 @@ STAGES += [
      "fixed": [("star", -5.5, 1.45)]},
 ]
 STAGES += [
-    {"name": "Stage1-6", "title": "1-6  The long way",
+    {"name": "Stage1-6", "title": "1-6  The long way", "directions": "ld",
      "slime": (-6, 2.62), "goal": (-0.6, -1.4),
      "pieces": [("block", -6, 2.0, 2.0, 0.4),
                 ("block", -3.9, -0.9, 5.6, 0.4, -12),
@@ -68,7 +68,7 @@ STAGES += [
                 ("star", 1.6, -0.85)]},
 ]
 STAGES += [
-    {"name": "Stage1-7", "title": "1-7  Last fold",
+    {"name": "Stage1-7", "title": "1-7  Last fold", "directions": "ll",
      "slime": (-5, 2.62), "goal": (-0.7, 0.0),
      "pieces": [("counter", -5, 2.0, 2.0, 0.4, 2),
                 ("block", 4.2, 0.8, 4.4, 0.4, -10),
@@ -82,7 +82,7 @@ STAGES += [
      "fixed": [("star", -5, 1.42)]},
 ]
 STAGES += [
-    {"name": "Stage1-8", "title": "1-8  Paper trail",
+    {"name": "Stage1-8", "title": "1-8  Paper trail", "directions": "ldl",
      "slime": (-6, 2.62), "goal": (-0.55, -0.8),
      "pieces": [("block", -6, 2.0, 2.0, 0.4),
                 ("spike", -6, 1.6, 180),

@@ -3,7 +3,7 @@ CHAPTER = {"number": 2, "title": "Across the crease"}
 LAUNCHER = "templates/mechanisms/launcher.json"
 
 STAGES = [
-    {"name": "Stage2-1", "title": "2-1  Aim and let go",
+    {"name": "Stage2-1", "title": "2-1  Aim and let go", "directions": "",
      "slime": (-3.5, 1.52), "goal": (6.5, -3.05),
      "pieces": [("block", -7.2, 0.9, 1.4, 0.4),
                 ("template", LAUNCHER, -7.2, 1.7, {"name": "Launcher"}),
@@ -16,7 +16,7 @@ STAGES = [
 ]
 
 STAGES.append(
-    {"name": "Stage2-2", "title": "2-2  Fold, then fire",
+    {"name": "Stage2-2", "title": "2-2  Fold, then fire", "directions": "r",
      "slime": (2.3, 2.22), "goal": (-7.4, -2.2),
      "pieces": [("block", -4.4, -1.6, 5, 0.4, -8),
                 ("block", -7.4, -3.0, 2.2, 0.4),
@@ -30,7 +30,7 @@ STAGES.append(
 PICKING_MOLE = "templates/mechanisms/picking_mole.json"
 
 STAGES.append(
-    {"name": "Stage2-3", "title": "2-3  Hold to lift",
+    {"name": "Stage2-3", "title": "2-3  Hold to lift", "directions": "",
      "slime": (-4.9, -1.88), "goal": (7.2, -2.45),
      "pieces": [("block", -5.2, -2.5, 3.8, 0.4),
                 ("block", -7.3, -1.3, 0.4, 2.8),
@@ -45,7 +45,7 @@ STAGES.append(
 JUMPING_MOLE = "templates/mechanisms/jumping_mole.json"
 
 STAGES.append(
-    {"name": "Stage2-4", "title": "2-4  Space to hop",
+    {"name": "Stage2-4", "title": "2-4  Space to hop", "directions": "",
      "slime": (-3.45, 1.2), "goal": (7.5, -0.95),
      "pieces": [("block", -2, 0, 10, 0.4, -18),
                 ("block", -2.85, 0.5, 1.7, 0.4, -9),
@@ -56,7 +56,7 @@ STAGES.append(
                 ("star", 5.0, -1.1)]})
 
 STAGES.append(
-    {"name": "Stage2-5", "title": "2-5  Bring the mole over",
+    {"name": "Stage2-5", "title": "2-5  Bring the mole over", "directions": "l",
      "slime": (-4.9, -1.88), "goal": (7.2, -3.0),
      "pieces": [("block", -5.2, -2.5, 3.8, 0.4),
                 ("block", -7.3, -1.3, 0.4, 2.8),
@@ -74,7 +74,7 @@ SWITCH = "templates/mechanisms/switch.json"
 CONVEYOR = "templates/mechanisms/conveyor.json"
 
 STAGES.append(
-    {"name": "Stage2-6", "title": "2-6  Fold a switch under it",
+    {"name": "Stage2-6", "title": "2-6  Fold a switch under it", "directions": "l",
      "slime": (-3.0, 0.72), "goal": (7.0, -1.7),
      "pieces": [("template", CONVEYOR, -4.0, 0, {"name": "Conveyor"}),
                 ("template", SWITCH, 3.0, 0.3, {"name": "Switch", "SwitchActivator": {"activator": ["/Sheet/Conveyor"]}}),
@@ -87,7 +87,7 @@ STAGES.append(
 PATROLLING_PLATFORM = "templates/mechanisms/patrolling_platform.json"
 
 STAGES.append(
-    {"name": "Stage2-7", "title": "2-7  Catch a ride",
+    {"name": "Stage2-7", "title": "2-7  Catch a ride", "directions": "rl",
      "slime": (-5.5, 2.12), "goal": (3.5, 0.35),
      "pieces": [("block", -5.5, 1.5, 1.6, 0.4),
                 ("star", 2.6, -0.1)],
@@ -98,7 +98,7 @@ STAGES.append(
 FOLD_LIFT = "templates/mechanisms/fold_lift.json"
 
 STAGES.append(
-    {"name": "Stage2-8", "title": "2-8  Every fold moves it",
+    {"name": "Stage2-8", "title": "2-8  Every fold moves it", "directions": "ld",
      "slime": (-6.0, 2.62), "goal": (6.6, -0.95),
      "pieces": [("block", -6.0, 2.0, 1.6, 0.4),
                 ("star", 4.5, 0.0)],
@@ -112,7 +112,7 @@ STAGES.append(
 WARP_PLATFORM = "templates/mechanisms/warp_platform.json"
 
 STAGES.append(
-    {"name": "Stage2-9", "title": "2-9  Mind the timer",
+    {"name": "Stage2-9", "title": "2-9  Mind the timer", "directions": "r",
      "slime": (-6.8, 2.22), "goal": (6.9, -0.4),
      "pieces": [("block", -6.8, 1.6, 1.6, 0.4)],
      "goalFixed": True,
@@ -131,7 +131,7 @@ STAGES.append(
                ("star", 3.0, -0.55)]})
 
 STAGES.append(
-    {"name": "Stage2-10", "title": "2-10  Fold, wait, roll",
+    {"name": "Stage2-10", "title": "2-10  Fold, wait, roll", "directions": "ld",
      "slime": (-6.8, 2.22), "goal": (6.9, -0.4),
      "pieces": [("block", -6.8, 1.6, 1.6, 0.4)],
      "goalFixed": True,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/log.hpp"
+#include "platform/objects/ads_service.hpp"
 #include "platform/objects/registry.hpp"
 
 namespace crease {
@@ -22,6 +23,9 @@ Runtime::Runtime(std::filesystem::path assetsDir, BuildList buildList)
     kept_.runtime_ = this;
     active_ = std::make_unique<Scene>("Empty", -1);
     active_->runtime_ = this;
+    // First of the services, so that a video on screen takes the frame's input before the
+    // user interface and the stage see it; without a provider every show fails at once.
+    addService(std::make_unique<AdsService>());
 }
 
 Runtime::~Runtime() {

@@ -5,7 +5,7 @@
 namespace crease {
 
 // The game clock. Game time runs only while nothing holds the clock: each reason to stand
-// still (a fold's paper animation, the pause) holds and releases it on its own, so that one
+// still (a fold's paper animation, the pause, an interstitial video) holds and releases it on its own, so that one
 // ending does not restart time that another still holds. The time scale is process-wide and
 // survives scene loads; it reads 0 while held. Frame time is the real frame time (capped)
 // times the scale; physics steps of 0.02 s come from an accumulator of scaled time, so a time
@@ -19,6 +19,7 @@ public:
     enum class Hold : std::uint8_t {
         Fold,   // the paper animation of a fold runs
         Pause,  // the pause panel is open
+        Interstitial,  // an interstitial video that paused the game is on screen
     };
 
     // 0 while any hold is on, otherwise the scale last set.
@@ -28,7 +29,8 @@ public:
     static void release(Hold reason);
     static bool isHeld(Hold reason);
     // The fold's animation and the pause panel belong to their scene, so a scene load ends
-    // both holds.
+    // both holds. An interstitial plays on across the load its scene asked for (a death's
+    // reload), so it keeps its hold until the video ends.
     static void releaseSceneHolds();
 
     // Frame time of the game clock; inside a physics step, the physics step time.
