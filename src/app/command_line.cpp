@@ -84,8 +84,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             c.ads = value();
             if (c.ads != "none" && c.ads != "local")
                 throw std::invalid_argument("--ads expects none or local, not '" + c.ads + "'");
-        }
-        else
+        } else
             throw std::invalid_argument("unknown option '" + a + "'");
     }
     if (c.fullscreen && c.windowed)

@@ -136,7 +136,7 @@ struct ShowAdsState {
     static constexpr std::string_view rewardedPlacement = "rewardedVideo";
     static constexpr std::int32_t kDeathsPerVideo = 7;
     static constexpr std::int32_t kStagesPerVideo = 3;
-    static inline bool BuildAd;  // interstitial videos enabled; nothing changes it
+    static inline bool BuildAd;                   // interstitial videos enabled; nothing changes it
     static inline std::int32_t iterations;        // deaths since the last interstitial of deaths
     static inline std::int32_t stagesIterations;  // stages since the last interstitial of stages
     static void resetValues() {

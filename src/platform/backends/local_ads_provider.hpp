@@ -33,8 +33,8 @@ private:
     Ref<Button> skip_;
     Ref<GameObject> countdown_;
     float seconds_ = 0, elapsed_ = 0;
-    int shownCount_ = -1;   // seconds last written into the countdown
-    int cardsShown_ = 0;  // picks the tip, in turn
+    int shownCount_ = -1;  // seconds last written into the countdown
+    int cardsShown_ = 0;   // picks the tip, in turn
 };
 
 // The ads provider chosen by name: "local" plays the cards, "none" has no videos at all (every

@@ -23,7 +23,8 @@ void AdsService::initialize(std::string_view gameId) {
     initialized_ = true;
     std::vector<std::string> ready = provider_ ? provider_->initialize(gameId) : std::vector<std::string>{};
     if (ready.empty()) queue_.push_back({Kind::Error, "no ads can be shown", ShowResult::Failed});
-    for (std::string& placement : ready) queue_.push_back({Kind::Ready, std::move(placement), ShowResult::Failed});
+    for (std::string& placement : ready)
+        queue_.push_back({Kind::Ready, std::move(placement), ShowResult::Failed});
 }
 
 void AdsService::show(std::string_view placementId) {

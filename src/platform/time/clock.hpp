@@ -17,8 +17,8 @@ public:
 
     // Why the clock stands still.
     enum class Hold : std::uint8_t {
-        Fold,   // the paper animation of a fold runs
-        Pause,  // the pause panel is open
+        Fold,          // the paper animation of a fold runs
+        Pause,         // the pause panel is open
         Interstitial,  // an interstitial video that paused the game is on screen
     };
 
