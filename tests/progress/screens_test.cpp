@@ -89,6 +89,18 @@ TEST_F(Screens, NoTwoControlsOrTextsOverlapOnAnyMenu) {
              load("Stage1-1");
              key("escape");
          }},
+        {"hint offer",
+         [&] {
+             load("Stage1-1");
+             runtime->activeScene().find("Stage/HUD/Hint")->requireComponent<Button>().click();
+             frames(2);
+         }},
+        {"consent dialog",
+         [&] {
+             load("MainMenu");
+             runtime->activeScene().find("Menu/Continue Consent")->requireComponent<Button>().click();
+             frames(2);
+         }},
     };
     for (const auto& [name, show] : views) {
         show();
