@@ -83,25 +83,31 @@ def scene(layout):
         goal["components"] = [{"type": "GoalScript", **goal_script}]
     if not layout.get("goalFixed"):
         pieces.append(goal)
-    if not isinstance(layout.get("directions"), str):
-        raise ValueError(f"{layout['name']} has no directions string for its hint")
-    objects = [{"template": "templates/stage_frame.json",
-                "components": [{"type": "HintStages", "hint": "/Hint/Hint Row"}]},
+    objects = [{"template": "templates/stage_frame.json"},
                {"name": "Sheet", "components": [{"type": "FoldingScript"}], "children": pieces},
                {"name": "Slime", "template": "templates/slime.json", "position": list(layout["slime"])},
                {"name": "Title", "components": [{"type": "Canvas", "sortingOrder": 55}], "children": [
                    {"name": "Text", "position": [40, -30], "components": [
                        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [900, 60]},
                        {"type": "Text", "fontSize": 36, "color": "#5a5148", "text": layout["title"]}]},
-                   {"template": "templates/star_counter.json"}]},
-               {"name": "Hint", "components": [{"type": "Canvas", "sortingOrder": 58}], "children": [
-                   {"template": "templates/hint_row.json",
-                    "components": [{"type": "HintScript", "directions": layout["directions"]}]}]}]
+                   {"template": "templates/star_counter.json"}]}]
     if layout.get("goalFixed"):
         objects.append(goal)
+    add_hint(objects, layout)
     offset = len(layout["pieces"])
     objects += [piece(offset + i, p) for i, p in enumerate(layout.get("fixed", []))]
     return {"objects": objects}
+
+
+def add_hint(objects, layout):
+    """The stage's hint row, built hidden, and the hint button's way to it on the stage frame."""
+    if not isinstance(layout.get("directions"), str):
+        raise ValueError(f"{layout['name']} has no directions string for its hint")
+    frame = next(o for o in objects if o.get("template") == "templates/stage_frame.json")
+    frame["components"] = [{"type": "HintStages", "hint": "/Hint/Hint Row"}]
+    objects.append({"name": "Hint", "components": [{"type": "Canvas", "sortingOrder": 58}], "children": [
+        {"template": "templates/hint_row.json",
+         "components": [{"type": "HintScript", "directions": layout["directions"]}]}]})
 
 
 def ui_rect(x, y, w, h):

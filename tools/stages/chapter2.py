@@ -3,7 +3,7 @@ CHAPTER = {"number": 2, "title": "Across the crease"}
 LAUNCHER = "templates/mechanisms/launcher.json"
 
 STAGES = [
-    {"name": "Stage2-1", "title": "2-1  Aim and let go", "directions": "",
+    {"name": "Stage2-1", "title": "2-1  Aim and let go",
      "slime": (-3.5, 1.52), "goal": (6.5, -3.05),
      "pieces": [("block", -7.2, 0.9, 1.4, 0.4),
                 ("template", LAUNCHER, -7.2, 1.7, {"name": "Launcher"}),
@@ -12,11 +12,12 @@ STAGES = [
                 ("block", 6.5, -3.85, 3, 0.4),
                 ("star", -1.7, 0.7),
                 ("star", -0.6, -1.25),
-                ("star", 3.6, -1.9)]},
+                ("star", 3.6, -1.9)],
+     "directions": ""},
 ]
 
 STAGES.append(
-    {"name": "Stage2-2", "title": "2-2  Fold, then fire", "directions": "r",
+    {"name": "Stage2-2", "title": "2-2  Fold, then fire",
      "slime": (2.3, 2.22), "goal": (-7.4, -2.2),
      "pieces": [("block", -4.4, -1.6, 5, 0.4, -8),
                 ("block", -7.4, -3.0, 2.2, 0.4),
@@ -25,12 +26,13 @@ STAGES.append(
      "fixed": [("block", -1.0, 1.6, 1.4, 0.4),
                ("template", LAUNCHER, -1.0, 2.4, {"name": "Launcher"}),
                ("block", 2.5, 1.6, 2.6, 0.4),
-               ("star", 4.7, 1.4)]})
+               ("star", 4.7, 1.4)],
+     "directions": "r"})
 
 PICKING_MOLE = "templates/mechanisms/picking_mole.json"
 
 STAGES.append(
-    {"name": "Stage2-3", "title": "2-3  Hold to lift", "directions": "",
+    {"name": "Stage2-3", "title": "2-3  Hold to lift",
      "slime": (-4.9, -1.88), "goal": (7.2, -2.45),
      "pieces": [("block", -5.2, -2.5, 3.8, 0.4),
                 ("block", -7.3, -1.3, 0.4, 2.8),
@@ -40,12 +42,13 @@ STAGES.append(
                 ("block", 7.2, -3.4, 2.4, 0.4),
                 ("star", -4.9, 0.0),
                 ("star", -2.4, -0.1),
-                ("star", 3.0, -1.3)]})
+                ("star", 3.0, -1.3)],
+     "directions": ""})
 
 JUMPING_MOLE = "templates/mechanisms/jumping_mole.json"
 
 STAGES.append(
-    {"name": "Stage2-4", "title": "2-4  Space to hop", "directions": "",
+    {"name": "Stage2-4", "title": "2-4  Space to hop",
      "slime": (-3.45, 1.2), "goal": (7.5, -0.95),
      "pieces": [("block", -2, 0, 10, 0.4, -18),
                 ("block", -2.85, 0.5, 1.7, 0.4, -9),
@@ -53,10 +56,11 @@ STAGES.append(
                 ("block", 5.8, -1.75, 6, 0.4),
                 ("star", -0.74, 0.64),
                 ("star", 2.11, -0.29),
-                ("star", 5.0, -1.1)]})
+                ("star", 5.0, -1.1)],
+     "directions": ""})
 
 STAGES.append(
-    {"name": "Stage2-5", "title": "2-5  Bring the mole over", "directions": "l",
+    {"name": "Stage2-5", "title": "2-5  Bring the mole over",
      "slime": (-4.9, -1.88), "goal": (7.2, -3.0),
      "pieces": [("block", -5.2, -2.5, 3.8, 0.4),
                 ("block", -7.3, -1.3, 0.4, 2.8),
@@ -68,13 +72,14 @@ STAGES.append(
      "goalFixed": True,
      "fixed": [("block", -0.4, -1.25, 5.8, 0.4, -8),
                ("block", 5.6, -3.8, 5, 0.4),
-               ("star", 5.2, -3.2)]})
+               ("star", 5.2, -3.2)],
+     "directions": "l"})
 
 SWITCH = "templates/mechanisms/switch.json"
 CONVEYOR = "templates/mechanisms/conveyor.json"
 
 STAGES.append(
-    {"name": "Stage2-6", "title": "2-6  Fold a switch under it", "directions": "l",
+    {"name": "Stage2-6", "title": "2-6  Fold a switch under it",
      "slime": (-3.0, 0.72), "goal": (7.0, -1.7),
      "pieces": [("template", CONVEYOR, -4.0, 0, {"name": "Conveyor"}),
                 ("template", SWITCH, 3.0, 0.3, {"name": "Switch", "SwitchActivator": {"activator": ["/Sheet/Conveyor"]}}),
@@ -82,23 +87,25 @@ STAGES.append(
      "goalFixed": True,
      "fixed": [("block", 3.0, -2.2, 10.6, 0.4, -4),
                ("star", 0.6, -1.4),
-               ("star", 4.0, -1.4)]})
+               ("star", 4.0, -1.4)],
+     "directions": "l"})
 
 PATROLLING_PLATFORM = "templates/mechanisms/patrolling_platform.json"
 
 STAGES.append(
-    {"name": "Stage2-7", "title": "2-7  Catch a ride", "directions": "rl",
+    {"name": "Stage2-7", "title": "2-7  Catch a ride",
      "slime": (-5.5, 2.12), "goal": (3.5, 0.35),
      "pieces": [("block", -5.5, 1.5, 1.6, 0.4),
                 ("star", 2.6, -0.1)],
      "fixed": [("template", PATROLLING_PLATFORM, -3.5, -0.8, {"name": "Platform"}),
                ("star", -5.5, 0.9),
-               ("star", -2.4, -0.15)]})
+               ("star", -2.4, -0.15)],
+     "directions": "rl"})
 
 FOLD_LIFT = "templates/mechanisms/fold_lift.json"
 
 STAGES.append(
-    {"name": "Stage2-8", "title": "2-8  Every fold moves it", "directions": "ld",
+    {"name": "Stage2-8", "title": "2-8  Every fold moves it",
      "slime": (-6.0, 2.62), "goal": (6.6, -0.95),
      "pieces": [("block", -6.0, 2.0, 1.6, 0.4),
                 ("star", 4.5, 0.0)],
@@ -107,12 +114,13 @@ STAGES.append(
                ("template", FOLD_LIFT, -1.0, 1.85, {"name": "Lift"}),
                ("block", 3.65, -1.51, 7.5, 0.4, -4),
                ("star", -1.0, -0.5),
-               ("star", 2.6, -0.75)]})
+               ("star", 2.6, -0.75)],
+     "directions": "ld"})
 
 WARP_PLATFORM = "templates/mechanisms/warp_platform.json"
 
 STAGES.append(
-    {"name": "Stage2-9", "title": "2-9  Mind the timer", "directions": "r",
+    {"name": "Stage2-9", "title": "2-9  Mind the timer",
      "slime": (-6.8, 2.22), "goal": (6.9, -0.4),
      "pieces": [("block", -6.8, 1.6, 1.6, 0.4)],
      "goalFixed": True,
@@ -128,10 +136,11 @@ STAGES.append(
                ("spike", 3.55, -3.02),
                ("star", -3.0, -0.55),
                ("star", 0.0, -0.55),
-               ("star", 3.0, -0.55)]})
+               ("star", 3.0, -0.55)],
+     "directions": "r"})
 
 STAGES.append(
-    {"name": "Stage2-10", "title": "2-10  Fold, wait, roll", "directions": "ld",
+    {"name": "Stage2-10", "title": "2-10  Fold, wait, roll",
      "slime": (-6.8, 2.22), "goal": (6.9, -0.4),
      "pieces": [("block", -6.8, 1.6, 1.6, 0.4)],
      "goalFixed": True,
@@ -145,4 +154,5 @@ STAGES.append(
                ("spike", 4.35, -3.02),
                ("star", -3.0, -0.55),
                ("star", 0.4, -0.55),
-               ("star", 3.8, -0.55)]})
+               ("star", 3.8, -0.55)],
+     "directions": "ld"})
