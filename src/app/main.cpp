@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -74,10 +75,17 @@ void addFrameRateLabel(Runtime& runtime, bool shown) {
     overlay.requireComponent<FrameRateToggle>().label->setActive(shown);
 }
 
-// --ads, else the desktop setting.
+// --ads (checked with the command line), else the desktop setting; a setting the game does not
+// know keeps the game's own cards rather than keeping the game from starting.
 void installAds(Runtime& runtime, const CommandLine& cl) {
-    const std::string& provider = cl.ads.empty() ? DesktopSettingsState::adsProvider : cl.ads;
-    runtime.requireService<AdsService>().setProvider(makeAdsProvider(provider));
+    std::unique_ptr<AdsProvider> provider;
+    try {
+        provider = makeAdsProvider(cl.ads.empty() ? DesktopSettingsState::adsProvider : cl.ads);
+    } catch (const std::invalid_argument& e) {
+        Log::line(std::string("settings: ") + e.what() + "; the game's own cards are used");
+        provider = makeAdsProvider("local");
+    }
+    runtime.requireService<AdsService>().setProvider(std::move(provider));
 }
 
 nlohmann::json adShowing(const Runtime& runtime) {
