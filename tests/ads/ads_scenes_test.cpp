@@ -59,7 +59,9 @@ protected:
     void die() {
         frames(2);  // the reloaded stage has started
         Ref<GameObject> slime = find("/Slime");
-        find("/Stage/Fall Zone")->requireComponent<Spike>().onTriggerEnter(slime->requireComponent<Collider>());
+        find("/Stage/Fall Zone")
+            ->requireComponent<Spike>()
+            .onTriggerEnter(slime->requireComponent<Collider>());
     }
 };
 
@@ -160,8 +162,9 @@ TEST_F(AdScenes, TheConsentDialogSaysWhatIsStoredInBothLanguages) {
         const std::string text = body->requireComponent<Text>().text();
         for (const char* named : {"analytics.jsonl", "~/.local/share/Crease"})
             EXPECT_NE(text.find(named), std::string::npos) << language << ": " << named;
-        EXPECT_NE(text.find(std::string(language) == "en" ? "No data leaves this machine" : "Ningún dato sale"),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find(std::string(language) == "en" ? "No data leaves this machine" : "Ningún dato sale"),
+            std::string::npos)
             << language;
     }
 }
@@ -183,9 +186,15 @@ protected:
         nlohmann::json events = {{{"frame", 30}, {"tap", {1210, 545}}}, {{"frame", 60}, {"tap", {500, 250}}}};
         if (!key.empty()) events.push_back({{"frame", keyFrame}, {"keys", {key}}});
         std::ofstream(dir_ / "input.json") << nlohmann::json{{"events", events}}.dump();
-        std::vector<std::string> args = {"--headless",         "--scene",  "Stage1-3", "--input",
-                                         (dir_ / "input.json").string(), "--data-dir", (dir_ / "data").string(),
-                                         "--frames",           std::to_string(frames)};
+        std::vector<std::string> args = {"--headless",
+                                         "--scene",
+                                         "Stage1-3",
+                                         "--input",
+                                         (dir_ / "input.json").string(),
+                                         "--data-dir",
+                                         (dir_ / "data").string(),
+                                         "--frames",
+                                         std::to_string(frames)};
         if (!ads.empty()) args.insert(args.end(), {"--ads", ads});
         if (labels) args.push_back("--labels");
         const GameRun r = runGame(args, 120);

@@ -195,8 +195,9 @@ TEST_F(AdsFixture, ResultsReachOnlyTheComponentForTheirPlacement) {
         for (const char* n : {"Success", "Skip", "Failed"}) {
             GameObject& o = object(n, &client.gameObject());
             o.setActive(false);
-            (std::string(n) == "Success" ? client.Success : std::string(n) == "Skip" ? client.Skip : client.Failed) =
-                o;
+            (std::string(n) == "Success" ? client.Success
+             : std::string(n) == "Skip"  ? client.Skip
+                                         : client.Failed) = o;
         }
         client.onShowFinished(c.placement, c.result);
         for (const char* n : {"Success", "Skip", "Failed"})
@@ -220,12 +221,9 @@ TEST_F(AdsFixture, LocalCardsRunTheirTimeOrEndAtASkipAndTakeTheInput) {
         ShowResult result;
     };
     const Case cases[] = {
-        {"video", nullptr, ShowResult::Finished},
-        {"rewardedVideo", nullptr, ShowResult::Finished},
-        {"rewardedVideo", "escape", ShowResult::Skipped},
-        {"video", "gamepad b", ShowResult::Skipped},
-        {"video", "return", ShowResult::Skipped},
-        {"rewardedVideo", "click", ShowResult::Skipped},
+        {"video", nullptr, ShowResult::Finished},         {"rewardedVideo", nullptr, ShowResult::Finished},
+        {"rewardedVideo", "escape", ShowResult::Skipped}, {"video", "gamepad b", ShowResult::Skipped},
+        {"video", "return", ShowResult::Skipped},         {"rewardedVideo", "click", ShowResult::Skipped},
     };
     load("Stage1-1");
     auto& recorder = object("Listener").addComponent<Recorder>();
