@@ -18,8 +18,12 @@
 #include "platform/backends/local_ads_provider.hpp"
 #include "platform/objects/ads_service.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/objects/live_list.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/text/label.hpp"
 #include "platform/text/text.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
 #include "state/game_state.hpp"
 #include "state/save_manager.hpp"
 #include "support/game_process.hpp"
@@ -167,6 +171,65 @@ TEST_F(AdScenes, TheConsentDialogSaysWhatIsStoredInBothLanguages) {
             std::string::npos)
             << language;
     }
+}
+
+// Labels on screen whose laid-out characters leave their box (a pixel of slack for rounding).
+std::vector<std::string> overflowing() {
+    constexpr float kSlack = 1;
+    std::vector<std::string> out;
+    const auto& render = Runtime::current().requireService<RenderService>();
+    const float w = static_cast<float>(render.width()), h = static_cast<float>(render.height());
+    for (Canvas* canvas : LiveList<Canvas>::items()) {
+        if (!canvas->isActiveAndEnabled()) continue;
+        canvas->visit(w, h, [&](GameObject& o, const UiNode& node) {
+            for (const auto& c : o.components()) {
+                auto* label = dynamic_cast<Label*>(c.get());
+                if (label == nullptr || !label->enabled() || label->text().empty()) continue;
+                for (const TextLayout::Character& ch : label->layoutIn(node.size).characters())
+                    if (ch.visible && (ch.min.x < -kSlack || ch.max.x > node.size.x + kSlack ||
+                                       ch.min.y < -kSlack || ch.max.y > node.size.y + kSlack)) {
+                        out.push_back(o.path() + " '" + label->text() + "'");
+                        break;
+                    }
+            }
+        });
+    }
+    return out;
+}
+
+TEST_F(AdScenes, OffersCardsAndConsentFitTheirBoxesInBothLanguages) {
+    auto offer = [&](const char* result) {
+        load("Stage1-1");
+        press("/Stage/HUD/Hint");
+        if (result != nullptr) find(std::string("/Stage/HUD/Hint Offer/Card/") + result)->setActive(true);
+        frames(1);
+    };
+    auto card = [&](const char* placement) {
+        load("Stage1-1");
+        runtime->requireService<AdsService>().initialize("1234567");
+        runtime->requireService<AdsService>().show(placement);
+        frames(2);
+    };
+    const std::pair<const char*, std::function<void()>> views[] = {
+        {"hint offer", [&] { offer(nullptr); }},
+        {"hint unlocked", [&] { offer("Success"); }},
+        {"card skipped", [&] { offer("Skipped"); }},
+        {"card failed", [&] { offer("Failed"); }},
+        {"interstitial card", [&] { card("video"); }},
+        {"rewarded card", [&] { card("rewardedVideo"); }},
+        {"consent dialog",
+         [&] {
+             load("MainMenu");
+             press("/Menu/Continue Consent");
+         }},
+    };
+    for (const char* language : {"en", "es"})
+        for (const auto& [name, show] : views) {
+            LanguageSelectorState::Language = language;
+            show();
+            for (const std::string& o : overflowing()) ADD_FAILURE() << language << ", " << name << ": " << o;
+            frames(60 * 11);  // any card ends
+        }
 }
 
 // The game run from the command line with an input script, as a player's machine runs it.
