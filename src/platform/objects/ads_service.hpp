@@ -43,9 +43,9 @@ public:
 // The game's ads service. Every show request gets exactly one finished report. Notifications
 // wait in a queue and are handed out at the start of the next frame, so that no listener runs
 // inside the call that asked for the show. Listeners are held by their component: one whose
-// component is gone (its scene unloaded) is never called. A show holds the clock's interstitial
-// hold only when the client took it; the hold ends with the show in any case, so the game
-// cannot stay frozen after an interstitial whose client went with its scene.
+// component is gone (its scene unloaded) is never called. The clock's interstitial hold is the
+// client's to take, and it ends with the show in any case, so that the game cannot stay frozen
+// after an interstitial whose client went with its scene.
 class AdsService : public EngineService {
 public:
     AdsService();
@@ -59,7 +59,6 @@ public:
     void show(std::string_view placementId);
     // The placement on screen, empty when none.
     const std::string& showing() const { return showing_; }
-    bool initialized() const { return initialized_; }
 
     void frameBegin(Runtime& runtime) override;
 
