@@ -16,6 +16,8 @@ further pieces that stay out of the sheet, so folds leave them where they are ("
 them; sheet pieces are "/Sheet/Name").
 "foldFree": True marks a stage that is cleared without a fold by design (the solver checks
 that every other stage needs one).
+"directions" is the stage's hint: the folds of its shipped solution in order, one letter each
+(u, d, l, r; "" for a stage solved without folds), which a test checks against the solution.
 "goalScript" holds fields for the goal's GoalScript; "next": a scene name is the short form for
 a result screen that loads that scene instead of the next one by build index.
 A chapter file's CHAPTER (number, title, titleEs) also gives the chapter-complete scene
@@ -120,9 +122,21 @@ def scene(layout):
                    {"template": "templates/star_counter.json"}]}]
     if layout.get("goalFixed"):
         objects.append(goal)
+    add_hint(objects, layout)
     offset = len(layout["pieces"])
     objects += [piece(offset + i, p, rng) for i, p in enumerate(layout.get("fixed", []))]
     return {"objects": objects}
+
+
+def add_hint(objects, layout):
+    """The stage's hint row, built hidden, and the hint button's way to it on the stage frame."""
+    if not isinstance(layout.get("directions"), str):
+        raise ValueError(f"{layout['name']} has no directions string for its hint")
+    frame = next(o for o in objects if o.get("template") == "templates/stage_frame.json")
+    frame["components"] = [{"type": "HintStages", "hint": "/Hint/Hint Row"}]
+    objects.append({"name": "Hint", "components": [{"type": "Canvas", "sortingOrder": 58}], "children": [
+        {"template": "templates/hint_row.json",
+         "components": [{"type": "HintScript", "directions": layout["directions"]}]}]})
 
 
 def ui_rect(x, y, w, h):

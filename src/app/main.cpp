@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -25,9 +26,10 @@
 #include "platform/backends/replay_recorder.hpp"
 #include "platform/render/render_service.hpp"
 #include "platform/ui/ui_input.hpp"
+#include "platform/backends/local_ads_provider.hpp"
 #include "platform/backends/scripted_input_source.hpp"
+#include "platform/objects/ads_service.hpp"
 #include "platform/backends/sdl_input_source.hpp"
-#include "state/game_state.hpp"
 
 namespace {
 
@@ -177,6 +179,24 @@ private:
     bool moving_ = false;
 };
 
+// --ads (checked with the command line), else the desktop setting; a setting the game does not
+// know keeps the game's own cards rather than keeping the game from starting.
+void installAds(Runtime& runtime, const CommandLine& cl) {
+    std::unique_ptr<AdsProvider> provider;
+    try {
+        provider = makeAdsProvider(cl.ads.empty() ? DesktopSettingsState::adsProvider : cl.ads);
+    } catch (const std::invalid_argument& e) {
+        Log::line(std::string("settings: ") + e.what() + "; the game's own cards are used");
+        provider = makeAdsProvider("local");
+    }
+    runtime.requireService<AdsService>().setProvider(std::move(provider));
+}
+
+nlohmann::json adShowing(const Runtime& runtime) {
+    const AdsService* ads = runtime.service<AdsService>();
+    return ads == nullptr || ads->showing().empty() ? nlohmann::json() : nlohmann::json(ads->showing());
+}
+
 int runHeadless(const CommandLine& cl, const fs::path& assets) {
     std::optional<ScriptedInputSource> replay = loadReplay(cl);
     Runtime runtime(assets, BuildList::load(assets));
@@ -200,6 +220,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     }
     installPresentation(runtime, PresentationBackend::Headless);
     if (cl.draw) runtime.requireService<RenderService>().setDrawEveryFrame(true);
+    installAds(runtime, cl);
     if (!cl.screenshot.empty())
         runtime.requireService<RenderService>().requestScreenshot(cl.screenshot, cl.frames);
     if (!runtime.loadSceneNow(*first)) return 2;
@@ -225,6 +246,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         {"errors", Log::errorCount()},
         {"resultShown", resultShown(runtime)},
         {"notices", NoticeBoard::shown()},
+        {"adShowing", adShowing(runtime)},
     };
     if (cl.digest) result["digest"] = StateDigest::text(digest);
     if (cl.rests) result["rests"] = std::move(rests.frames);
@@ -257,6 +279,7 @@ int runWindow(const CommandLine& cl, const fs::path& assets) {
     options.frames = cl.framesGiven ? cl.frames : 0;
     options.screenshot = cl.screenshot;
     installPresentation(runtime, PresentationBackend::Desktop, options);
+    installAds(runtime, cl);
     // The renderer hands pointer events over in stage pixels, so the input source scales
     // by the stage's size, not the window's.
     ReplayRecorder& recorder = ReplayRecorder::install(runtime, std::make_unique<SdlInputSource>(),

@@ -118,7 +118,12 @@ struct SelectionScreenState {
 
 struct HintStagesState {
     static inline CheckedArray<bool, 512> StagesHint;  // hint of a stage unlocked, by build index
-    static void resetValues() { StagesHint.fill(false); }
+    // The hint was on screen in this run, by build index: a clear after it counts as helped.
+    static inline CheckedArray<bool, 512> shownThisRun;
+    static void resetValues() {
+        StagesHint.fill(false);
+        shownThisRun.fill(false);
+    }
 };
 
 struct PrivacyPoliciesState {
@@ -127,14 +132,29 @@ struct PrivacyPoliciesState {
 };
 
 struct ShowAdsState {
-    static inline bool BuildAd;  // interstitial videos enabled; nothing changes it
-    static inline std::int32_t iterations;
-    static inline std::int32_t stagesIterations;
+    static constexpr std::string_view placement = "video";  // the interstitial
+    static constexpr std::string_view rewardedPlacement = "rewardedVideo";
+    static constexpr std::int32_t kDeathsPerVideo = 7;
+    static constexpr std::int32_t kStagesPerVideo = 3;
+    static inline bool BuildAd;                   // interstitial videos enabled; nothing changes it
+    static inline std::int32_t iterations;        // deaths since the last interstitial of deaths
+    static inline std::int32_t stagesIterations;  // stages since the last interstitial of stages
     static void resetValues() {
         BuildAd = true;
         iterations = 0;
         stagesIterations = 0;
     }
+
+    // Counts one death; the death sequence calls it. Every seventh count shows the
+    // interstitial and pauses the game until the video ends.
+    static void ShowAdCounterResetStatic();
+    static void deathCounterCheck();
+    static void stageCounterCheck();
+    // Asks the ads service for a placement.
+    static void showPlacement(std::string_view placementId);
+    // The pause of an interstitial: the pause flag, and the clock's interstitial hold, which
+    // the reload after a death leaves on until the video ends.
+    static void pauseForInterstitial();
 };
 
 // Settings.

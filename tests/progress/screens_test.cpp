@@ -89,6 +89,18 @@ TEST_F(Screens, NoTwoControlsOrTextsOverlapOnAnyMenu) {
              load("Stage1-1");
              key("escape");
          }},
+        {"hint offer",
+         [&] {
+             load("Stage1-1");
+             runtime->activeScene().find("Stage/HUD/Hint")->requireComponent<Button>().click();
+             frames(2);
+         }},
+        {"consent dialog",
+         [&] {
+             load("MainMenu");
+             runtime->activeScene().find("Menu/Continue Consent")->requireComponent<Button>().click();
+             frames(2);
+         }},
     };
     for (const auto& [name, show] : views) {
         show();
@@ -123,6 +135,7 @@ TEST_F(Screens, TitleScreenContinuesAtTheFirstStageWithoutStarsInAnOpenChapter) 
          "StageSelection"},
         {{{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}, "Stage 2-1", "Stage2-1"},
     };
+    PrivacyPoliciesState::Privacy = true;  // consent given: Continue plays at once
     for (const Case& c : cases) {
         StarSystem::StagesStars.fill(0);
         for (auto [stage, stars] : c.stars)

@@ -276,6 +276,7 @@ TEST_F(Selection, StarsAnalyticsReportsTheClearedStageToTheLocalLog) {
         EXPECT_EQ(line["event"], "stageCleared");
         EXPECT_EQ(line["stageID"], 4);
         EXPECT_EQ(line["stars"], 2);
+        EXPECT_EQ(line["hintShown"], false);
         EXPECT_TRUE(line["time"].is_string());
     }
 }

@@ -8,7 +8,8 @@ STAGES = [
                 ("block", 6.5, -3.85, 3, 0.4),
                 ("star", 0, -1.3),
                 ("star", -5.5, -2.35)],
-     "fixed": [("star", -5, 0.25)]},
+     "fixed": [("star", -5, 0.25)],
+     "directions": "r"},
 ]
 STAGES += [
     {"name": "Stage1-2", "title": "1-2  Fold down", "titleEs": "1-2  Dobla hacia abajo",
@@ -19,7 +20,8 @@ STAGES += [
                 ("block", 7.9, -2.6, 0.4, 1.6),
                 ("star", 2.0, -0.6),
                 ("star", 4.0, 0.75)],
-     "fixed": [("star", 0, 1.3)]},
+     "fixed": [("star", 0, 1.3)],
+     "directions": "d"},
 ]
 STAGES += [
     {"name": "Stage1-3", "title": "1-3  Two folds", "titleEs": "1-3  Dos pliegues",
@@ -30,7 +32,8 @@ STAGES += [
                 ("star", 1.5, 0.3),
                 ("block", -0.9, -1.2, 1.6, 0.4),
                 ("block", -0.1, -0.4, 0.4, 1.2)],
-     "fixed": [("star", -6, 1.4)]},
+     "fixed": [("star", -6, 1.4)],
+     "directions": "ld"},
 ]
 STAGES += [
     {"name": "Stage1-4", "title": "1-4  Counting folds", "titleEs": "1-4  Pliegues contados",
@@ -42,7 +45,8 @@ STAGES += [
                 ("star", 5.6, 0.35),
                 ("block", 7.6, -1.6, 2.2, 0.4),
                 ("block", 8.5, -1.0, 0.4, 1.2)],
-     "fixed": [("star", -6, 1.55)]},
+     "fixed": [("star", -6, 1.55)],
+     "directions": "rd"},
 ]
 STAGES += [
     {"name": "Stage1-5", "title": "1-5  Sharp", "titleEs": "1-5  Pinchos",
@@ -54,7 +58,8 @@ STAGES += [
                 ("star", 5.8, -0.4),
                 ("block", 7.6, -1.6, 2.2, 0.4),
                 ("block", 8.5, -1.0, 0.4, 1.2)],
-     "fixed": [("star", -5.5, 1.45)]},
+     "fixed": [("star", -5.5, 1.45)],
+     "directions": "d"},
 ]
 STAGES += [
     {"name": "Stage1-6", "title": "1-6  The long way", "titleEs": "1-6  El camino largo",
@@ -65,7 +70,8 @@ STAGES += [
                 ("block", 0, -1.5, 0.4, 1.0),
                 ("star", 4.5, -0.15),
                 ("star", 2.5, 0.58),
-                ("star", 1.6, -0.85)]},
+                ("star", 1.6, -0.85)],
+     "directions": "ld"},
 ]
 STAGES += [
     {"name": "Stage1-7", "title": "1-7  Last fold", "titleEs": "1-7  El último pliegue",
@@ -79,7 +85,8 @@ STAGES += [
                 ("block", -5, -3.8, 3.0, 0.4),
                 ("spike", -5.6, -3.42),
                 ("spike", -4.4, -3.42)],
-     "fixed": [("star", -5, 1.42)]},
+     "fixed": [("star", -5, 1.42)],
+     "directions": "ll"},
 ]
 STAGES += [
     {"name": "Stage1-8", "title": "1-8  Paper trail", "titleEs": "1-8  Rastro de papel",
@@ -92,5 +99,6 @@ STAGES += [
                 ("star", 4.7, 0.0),
                 ("block", -1.4, -1.6, 2.6, 0.4),
                 ("counter", -1.3, -0.6, 0.4, 1.6, 3),
-                ("block", 0, -1.0, 0.4, 1.2)]},
+                ("block", 0, -1.0, 0.4, 1.2)],
+     "directions": "ldl"},
 ]

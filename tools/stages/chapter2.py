@@ -13,6 +13,7 @@ STAGES = [
                 ("star", -1.7, 0.7),
                 ("star", -0.6, -1.25),
                 ("star", 3.6, -1.9)],
+     "directions": "",
      "foldFree": True},
 ]
 
@@ -26,7 +27,8 @@ STAGES.append(
      "fixed": [("block", -1.0, 1.6, 1.4, 0.4),
                ("template", LAUNCHER, -1.0, 2.4, {"name": "Launcher"}),
                ("block", 2.5, 1.6, 2.6, 0.4),
-               ("star", 4.7, 1.4)]})
+               ("star", 4.7, 1.4)],
+     "directions": "r"})
 
 PICKING_MOLE = "templates/mechanisms/picking_mole.json"
 
@@ -42,6 +44,7 @@ STAGES.append(
                 ("star", -4.9, 0.0),
                 ("star", -2.4, -0.1),
                 ("star", 3.0, -1.3)],
+     "directions": "",
      "foldFree": True})
 
 JUMPING_MOLE = "templates/mechanisms/jumping_mole.json"
@@ -56,6 +59,7 @@ STAGES.append(
                 ("star", -0.74, 0.64),
                 ("star", 2.11, -0.29),
                 ("star", 5.0, -1.1)],
+     "directions": "",
      "foldFree": True})
 
 STAGES.append(
@@ -71,7 +75,8 @@ STAGES.append(
      "goalFixed": True,
      "fixed": [("block", -0.4, -1.25, 5.8, 0.4, -8),
                ("block", 5.6, -3.8, 5, 0.4),
-               ("star", 5.2, -3.2)]})
+               ("star", 5.2, -3.2)],
+     "directions": "l"})
 
 SWITCH = "templates/mechanisms/switch.json"
 CONVEYOR = "templates/mechanisms/conveyor.json"
@@ -85,7 +90,8 @@ STAGES.append(
      "goalFixed": True,
      "fixed": [("block", 3.0, -2.2, 10.6, 0.4, -4),
                ("star", 0.6, -1.4),
-               ("star", 4.0, -1.4)]})
+               ("star", 4.0, -1.4)],
+     "directions": "l"})
 
 PATROLLING_PLATFORM = "templates/mechanisms/patrolling_platform.json"
 
@@ -96,7 +102,8 @@ STAGES.append(
                 ("star", 2.6, -0.1)],
      "fixed": [("template", PATROLLING_PLATFORM, -3.5, -0.8, {"name": "Platform"}),
                ("star", -5.5, 0.9),
-               ("star", -2.4, -0.15)]})
+               ("star", -2.4, -0.15)],
+     "directions": "rl"})
 
 FOLD_LIFT = "templates/mechanisms/fold_lift.json"
 
@@ -110,7 +117,8 @@ STAGES.append(
                ("template", FOLD_LIFT, -1.0, 1.85, {"name": "Lift"}),
                ("block", 3.65, -1.51, 7.5, 0.4, -4),
                ("star", -1.0, -0.5),
-               ("star", 2.6, -0.75)]})
+               ("star", 2.6, -0.75)],
+     "directions": "ld"})
 
 WARP_PLATFORM = "templates/mechanisms/warp_platform.json"
 
@@ -131,7 +139,8 @@ STAGES.append(
                ("spike", 3.55, -3.02),
                ("star", -3.0, -0.55),
                ("star", 0.0, -0.55),
-               ("star", 3.0, -0.55)]})
+               ("star", 3.0, -0.55)],
+     "directions": "r"})
 
 STAGES.append(
     {"name": "Stage2-10", "title": "2-10  Fold, wait, roll", "titleEs": "2-10  Dobla, espera, rueda",
@@ -148,4 +157,5 @@ STAGES.append(
                ("spike", 4.35, -3.02),
                ("star", -3.0, -0.55),
                ("star", 0.4, -0.55),
-               ("star", 3.8, -0.55)]})
+               ("star", 3.8, -0.55)],
+     "directions": "ld"})

@@ -80,6 +80,14 @@ void Input::consumeKey(std::string_view name) {
     if (int i = keys_.find(name); i >= 0) keys_.pressed[i] = 0;
 }
 
+void Input::consumeAll() {
+    touches_.clear();
+    pointerPressed_ = pointerReleased_ = false;
+    if (pointerHeld_) usePointer(PointerUse::Control);
+    for (auto& p : buttons_.pressed) p = 0;
+    for (auto& p : keys_.pressed) p = 0;
+}
+
 void Input::addTouch(const Touch& touch) {
     touches_.push_back(touch);
     if (touch.phase == TouchPhase::Began && pointerFinger_ < 0) {

@@ -78,6 +78,10 @@ public:
     // A press the user interface has used: nothing after it sees it this frame (held stays).
     void consumeButton(std::string_view name);
     void consumeKey(std::string_view name);
+    // Everything of this frame, for a full-screen video that takes it: presses, releases and
+    // touches are gone, and the press still held is marked as a control's, so that nothing
+    // behind the video folds, aims or clicks with it.
+    void consumeAll();
 
 private:
     static std::uint8_t bit(PointerUse use) {
