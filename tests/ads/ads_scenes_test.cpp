@@ -26,6 +26,7 @@
 #include "platform/ui/canvas.hpp"
 #include "state/game_state.hpp"
 #include "state/save_manager.hpp"
+#include "state/save_manager.hpp"
 #include "support/game_process.hpp"
 #include "support/screen_fixture.hpp"
 
@@ -158,7 +159,9 @@ TEST_F(AdScenes, TheTitleScreenAsksForConsentOnceAndThenPlaysStraightOn) {
 
 TEST_F(AdScenes, TheConsentDialogSaysWhatIsStoredInBothLanguages) {
     for (const char* language : {"en", "es"}) {
+        // The menu's language selector reads the language from the configuration file.
         LanguageSelectorState::Language = language;
+        SaveManager::SaveConfig();
         load("MainMenu");
         press("/Menu/Continue Consent");
         const GameObject* body = find("/Consent/Card/Body");
