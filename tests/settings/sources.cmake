@@ -1,0 +1,4 @@
+target_sources(crease_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/menu_utilities_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sound_and_graphics_test.cpp
+)
