@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkg-config python3
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-    libbox2d-dev libopenal-dev nlohmann-json3-dev
+    libbox2d-dev libopenal-dev libvorbis-dev nlohmann-json3-dev
     fonts-comic-neue
 )
 if [ "${1:-}" != "play" ]; then

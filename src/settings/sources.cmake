@@ -12,4 +12,5 @@ target_sources(crease_settings PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/resolution_manager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sound_activator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sound_manager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_changer_language.cpp
 )
