@@ -21,6 +21,8 @@
 #include "platform/ui/ui_input.hpp"
 #include "platform/backends/scripted_input_source.hpp"
 #include "platform/backends/sdl_input_source.hpp"
+#include "settings/desktop_settings.hpp"
+#include "state/game_state.hpp"
 
 namespace {
 
@@ -122,14 +124,18 @@ int runWindow(const CommandLine& cl, const fs::path& assets) {
     installPhysics(runtime);
     std::optional<int> first = firstScene(cl, runtime);
     if (!first) return 2;
+    // The player's desktop settings; headless runs keep the defaults so that they repeat.
+    DesktopSettings::load();
     DesktopOptions options;
-    options.fullscreen = cl.fullscreen;
+    options.fullscreen = cl.fullscreen || (DesktopSettingsState::fullscreen && !cl.windowed);
+    DesktopSettingsState::fullscreen = options.fullscreen;
     options.frames = cl.framesGiven ? cl.frames : 0;
     options.screenshot = cl.screenshot;
     installPresentation(runtime, PresentationBackend::Desktop, options);
     // The renderer hands pointer events over in stage pixels, so the input source scales
     // by the stage's size, not the window's.
     runtime.setInputSource(std::make_unique<SdlInputSource>());
+    DesktopSettings::apply(runtime);
     if (!runtime.loadSceneNow(*first)) return 2;
     addFrameRateLabel(runtime, cl.showFps);
     return runDesktopGame(runtime, options);
