@@ -170,8 +170,9 @@ protected:
             {"name": "K2", "components": [{"type": "Text"}]}, {"name": "K3", "components": [{"type": "Text"}]},
             {"name": "K4", "components": [{"type": "Text"}]}, {"name": "K5", "components": [{"type": "Text"}]}])");
         input->script = [this](Input& in, long frame) {
-            if (const auto it = keys.find(frame - 1); it != keys.end()) in.releaseKey(it->second);
-            if (const auto it = keys.find(frame); it != keys.end()) in.pressKey(it->second);
+            // Each key is let go of in the frame after its press.
+            if (!down.empty()) in.releaseKey(std::exchange(down, ""));
+            if (const auto it = keys.find(frame); it != keys.end()) in.pressKey(down = it->second);
             if (const auto it = opens.find(frame); it != opens.end()) screen().RebindKey(it->second);
         };
         steps(1);
@@ -180,6 +181,7 @@ protected:
     std::string text(const char* path) { return get<Text>(path).text(); }
     std::map<long, std::string> keys;
     std::map<long, int> opens;
+    std::string down;
 };
 
 TEST_F(SettingsScreenTest, VolumeStepsStopAtTheirEndsAndApplyAtOnce) {
