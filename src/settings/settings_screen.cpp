@@ -60,7 +60,6 @@ void SettingsScreen::describe(TypeBuilder<SettingsScreen>& t) {
         .operation("ToggleFullscreen", &SettingsScreen::ToggleFullscreen)
         .operation("ToggleReduceMotion", &SettingsScreen::ToggleReduceMotion)
         .operation("RebindKey", &SettingsScreen::RebindKey)
-        .operation("SetLanguage", &SettingsScreen::SetLanguage)
         .operation("Back", &SettingsScreen::Back)
         .validate([](const SettingsScreen& s) {
             if (!s.keyLabels.empty() && s.keyLabels.size() != K::kActions.size())
@@ -136,16 +135,6 @@ void SettingsScreen::RebindKey(int action) {
     waiting_ = action;
     waitFrom_ = runtime().clock().frameCount();
     if (GameObject* prompt = keyPrompt.tryGet()) prompt->setActive(true);
-}
-
-void SettingsScreen::SetLanguage(std::string language) {
-    const auto& known = LanguageSelectorState::kLanguages;
-    if (std::find(known.begin(), known.end(), language) == known.end())
-        throw std::invalid_argument("no texts in language '" + language + "'");
-    if (LanguageSelectorState::Language == language) return;
-    LanguageSelectorState::Language = language;
-    SaveManager::SaveConfig();
-    runtime().loadScene(runtime().activeSceneIndex());
 }
 
 void SettingsScreen::Back() {

@@ -15,7 +15,7 @@ class Image;
 class Label;
 
 // The desktop half of the settings screen: volumes, full screen, the story's text speed,
-// reduced motion, second keys and the language. Changes apply at once and are kept in memory;
+// reduced motion and second keys. Changes apply at once and are kept in memory;
 // Back saves them (the settings file and "/config.dat") and returns to the menu.
 class SettingsScreen : public Component {
 public:
@@ -51,8 +51,6 @@ public:
     // Waits for the next key as the action's second key: Escape (or the gamepad's B) keeps
     // the old one, Backspace removes it; a key the game already uses is not taken.
     void RebindKey(int action);
-    // "en" or "es": saved with the configuration at once, shown when the screen reloads.
-    void SetLanguage(std::string language);
     void Back();
 
     int waitingAction() const { return waiting_; }

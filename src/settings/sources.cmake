@@ -6,6 +6,7 @@ target_sources(crease_settings PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/flag_color.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flag_ui.cpp
     ${CMAKE_CURRENT_LIST_DIR}/graphics_ui.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/language_choice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mobile_configs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/open_url.cpp
     ${CMAKE_CURRENT_LIST_DIR}/open_web.cpp
