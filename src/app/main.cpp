@@ -1,6 +1,8 @@
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -29,17 +31,21 @@ namespace {
 using namespace crease;
 namespace fs = std::filesystem;
 
-// --assets, then $CREASE_ASSETS, then next to the executable, then the source tree.
+// --assets, then $CREASE_ASSETS, then beside the executable or under its install prefix
+// (<prefix>/share/crease), then, for a game run from its build folder only, the source tree.
 fs::path findAssets(const CommandLine& cl, const char* argv0) {
     if (!cl.assets.empty()) return cl.assets;
     if (const char* env = std::getenv("CREASE_ASSETS"); env && *env) return env;
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0);
+    const fs::path prefix = exe.parent_path().parent_path();
     for (const fs::path& candidate :
-         {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+         {exe.parent_path() / "assets", prefix / "assets", prefix / "share" / "crease"})
         if (fs::exists(candidate / "build.json", ec)) return candidate;
-    return CREASE_SOURCE_ASSETS;
+    if (fs::equivalent(exe.parent_path(), CREASE_BUILD_DIR, ec)) return CREASE_SOURCE_ASSETS;
+    throw std::runtime_error("no game content beside " + exe.string() + " (nor in " +
+                             (prefix / "share" / "crease").string() + "); --assets names its folder");
 }
 
 // The scene to start in: --scene by index or name, else the main menu.

@@ -26,9 +26,9 @@ using S = DesktopSettingsState;
 using K = KeyBindingsState;
 
 // Keys the game, its menus and the window already use: a second key cannot take them.
-constexpr std::string_view kTakenKeys[] = {"left", "right", "up", "down", "w", "a", "s", "d", "r",
-                                           "escape", "space", "return", "keypad enter", "tab",
-                                           "backspace", "f3", "f11", "left alt", "right alt"};
+constexpr std::string_view kTakenKeys[] = {
+    "left",  "right",  "up",           "down", "w",         "a",  "s",   "d",        "r",        "escape",
+    "space", "return", "keypad enter", "tab",  "backspace", "f3", "f11", "left alt", "right alt"};
 
 void reject(std::string_view name, const Json& value, std::string_view why) {
     Log::line("settings.json: " + std::string(name) + " " + value.dump() + " " + std::string(why) +
@@ -36,7 +36,8 @@ void reject(std::string_view name, const Json& value, std::string_view why) {
 }
 
 bool readNumber(const Json& j, std::string_view name, float low, float high, float& out) {
-    if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < low || j.get<double>() > high) {
+    if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < low ||
+        j.get<double>() > high) {
         reject(name, j, "is no number from " + std::to_string(low) + " to " + std::to_string(high));
         return false;
     }
@@ -145,9 +146,12 @@ Json DesktopSettings::toJson() {
     Json keys = Json::object();
     for (std::size_t i = 0; i < K::kActions.size(); ++i)
         keys[std::string(K::kActions[i].name)] = K::secondKeys[i];
-    return {{"musicVolume", S::musicVolume}, {"effectsVolume", S::effectsVolume},
-            {"fullscreen", S::fullscreen},   {"textSpeed", S::textSpeed},
-            {"reduceMotion", S::reduceMotion}, {"adsProvider", S::adsProvider},
+    return {{"musicVolume", S::musicVolume},
+            {"effectsVolume", S::effectsVolume},
+            {"fullscreen", S::fullscreen},
+            {"textSpeed", S::textSpeed},
+            {"reduceMotion", S::reduceMotion},
+            {"adsProvider", S::adsProvider},
             {"keys", keys}};
 }
 
@@ -158,7 +162,8 @@ bool DesktopSettings::save(const fs::path& path) {
         if (path.empty()) throw std::runtime_error("no config folder (HOME is not set)");
         fs::create_directories(path.parent_path());
         const std::string text = toJson().dump(2) + "\n";
-        writeFileAtomically(path.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        writeFileAtomically(path.string(),
+                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         return true;
     } catch (const std::exception& e) {
         Log::error(std::string("settings not saved: ") + e.what());

@@ -10,7 +10,9 @@
 
 namespace crease {
 
-void LanguageChoice::describe(TypeBuilder<LanguageChoice>& t) { t.operation("Choose", &LanguageChoice::Choose); }
+void LanguageChoice::describe(TypeBuilder<LanguageChoice>& t) {
+    t.operation("Choose", &LanguageChoice::Choose);
+}
 
 void LanguageChoice::Choose(std::string language) {
     const auto& known = LanguageSelectorState::kLanguages;

@@ -224,7 +224,8 @@ TEST_F(SettingsScreenTest, ASecondKeyIsTheNextFreeKeyPressed) {
         const char* key;
         const char* kept;
     };
-    const Case cases[] = {{2, "escape", "k"}, {0, "k", ""}, {2, "gamepad b", "k"}, {2, "backspace", ""}, {0, "k", "k"}};
+    const Case cases[] = {
+        {2, "escape", "k"}, {0, "k", ""}, {2, "gamepad b", "k"}, {2, "backspace", ""}, {0, "k", "k"}};
     for (const Case& c : cases) {
         const long f = runtime->clock().frameCount();
         opens = {{f, c.action}};

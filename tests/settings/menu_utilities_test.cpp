@@ -35,7 +35,8 @@ TEST_F(MenuUtilitiesTest, AddressesReachTheBrowserUnchangedAndOnlyWebOnesOpen) {
 }
 
 TEST_F(MenuUtilitiesTest, TheProfileLinkOpensItsAddressOrHidesWithoutOne) {
-    scene(R"([{"name": "Profile", "components": [{"type": "OpenWeb", "profileAddress": "https://example.org/crease"}]},
+    scene(
+        R"([{"name": "Profile", "components": [{"type": "OpenWeb", "profileAddress": "https://example.org/crease"}]},
         {"name": "Empty", "components": [{"type": "OpenWeb"}]}])");
     steps(1);
     EXPECT_TRUE(find("/Profile").activeSelf());

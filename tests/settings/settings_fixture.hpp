@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         MechanismTest::SetUp();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("crease-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("crease-settings-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         setDataFolder(folder_.string());
     }

@@ -21,7 +21,8 @@ class SoundManagerTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        scene(R"([{"name": "Sound", "components": [{"type": "SoundManager", "BgmMixer": "BGM", "SfxMixer": "SFX"}]},
+        scene(
+            R"([{"name": "Sound", "components": [{"type": "SoundManager", "BgmMixer": "BGM", "SfxMixer": "SFX"}]},
             {"name": "Music", "components": [{"type": "Image"},
                 {"type": "SoundActivator", "ON": "art/star.svg", "OFF": "art/lock.svg"}]},
             {"name": "Effects", "components": [{"type": "Image"},
@@ -65,7 +66,8 @@ TEST_F(SoundManagerTest, SwitchPicturesFollowTheirSwitchOnlyWhenAsked) {
 
 TEST_F(SoundManagerTest, AStartedSceneAppliesTheLoadedSwitches) {
     SoundManager::SFX = false;
-    scene(R"([{"name": "Sound", "components": [{"type": "SoundManager", "BgmMixer": "BGM", "SfxMixer": "SFX"}]}])");
+    scene(
+        R"([{"name": "Sound", "components": [{"type": "SoundManager", "BgmMixer": "BGM", "SfxMixer": "SFX"}]}])");
     steps(1);
     EXPECT_EQ(level("VolumeSFX"), -80.0f);
     EXPECT_EQ(level("VolumeBGM"), -4.2f);
@@ -159,8 +161,9 @@ TEST_F(FlagTest, OnlyTheThreeExactColoursChangeThePicture) {
         float color;
         SpritePtr FlagUI::*shown;
     };
-    const Case cases[] = {{1, &FlagUI::Yellow}, {1.5f, &FlagUI::Yellow}, {2, &FlagUI::Cyan}, {-1, &FlagUI::Cyan},
-                          {3, &FlagUI::Cyan},   {0, &FlagUI::Red},       {0.0001f, &FlagUI::Red}};
+    const Case cases[] = {{1, &FlagUI::Yellow},   {1.5f, &FlagUI::Yellow}, {2, &FlagUI::Cyan},
+                          {-1, &FlagUI::Cyan},    {3, &FlagUI::Cyan},      {0, &FlagUI::Red},
+                          {0.0001f, &FlagUI::Red}};
     EXPECT_EQ(picture("/Choice"), choice().Red);
     for (const Case& c : cases) {
         choice().SetFlagColor(c.color);
@@ -198,9 +201,10 @@ protected:
     static constexpr const char* kHigh = R"("audio/roll.json")";
     // A scene whose music object sits under a parent, as a scene's menu would hold it.
     void musicScene(const char* clip) {
-        const std::string json = std::string(R"([{"name": "Menu", "children": [{"name": "Music", "components": [
+        const std::string json =
+            std::string(R"([{"name": "Menu", "children": [{"name": "Music", "components": [
             {"type": "AudioSource", "loop": true, "playOnAwake": true, "clip": )") +
-                                 clip + R"(}, {"type": "BGMPersistence"}]}]}])";
+            clip + R"(}, {"type": "BGMPersistence"}]}]}])";
         scene(json.c_str());
         steps(1);
     }
