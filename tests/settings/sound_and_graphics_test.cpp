@@ -4,6 +4,7 @@
 #include "platform/audio/audio_service.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/backends/application.hpp"
+#include "platform/render/render_service.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "settings/bgm_persistence.hpp"
 #include "settings/flag_color.hpp"
@@ -100,6 +101,11 @@ TEST_F(ResolutionTest, TheScreenIsTakenOnceAndTheStoredQualityAppliedAtEveryStar
     EXPECT_TRUE(ResolutionManager::checkedRes);
     EXPECT_EQ(ResolutionManager::res, (ScreenResolution{1280, 720, 60}));
     EXPECT_EQ(Application::requestedResolution(), (DisplayMode{640, 360, 0}));
+    EXPECT_EQ(runtime->requireService<RenderService>().pictureScale(), 0.5f)
+        << "the picture is drawn at half";
+    manager().setResolution(1);
+    EXPECT_EQ(runtime->requireService<RenderService>().pictureScale(), 1.0f);
+    manager().setResolution(2);
     ResolutionManager::res = {1080, 2340, 60};
     scene(R"([{"name": "Graphics", "components": [{"type": "ResolutionManager"}]}])");
     steps(1);
