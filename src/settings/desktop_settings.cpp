@@ -97,6 +97,7 @@ void DesktopSettings::load() { load(file()); }
 void DesktopSettings::load(const fs::path& path) {
     S::resetValues();
     K::resetValues();
+    K::settingsFile = path.string();
     if (path.empty()) {
         Log::line("settings.json: no config folder (HOME is not set); the defaults are used");
         return;
@@ -108,13 +109,13 @@ void DesktopSettings::load(const fs::path& path) {
     } catch (const std::exception& e) {
         Log::line("settings.json: " + path.string() + " not read (" + e.what() + "); the defaults are used");
         S::resetValues();
-        K::resetValues();
+        K::secondKeys.fill("");
     }
 }
 
 void DesktopSettings::fromJson(const Json& j) {
     S::resetValues();
-    K::resetValues();
+    K::secondKeys.fill("");
     if (!j.is_object()) {
         reject("the file", j, "is no table");
         return;
@@ -155,7 +156,13 @@ Json DesktopSettings::toJson() {
             {"keys", keys}};
 }
 
-bool DesktopSettings::save() { return save(file()); }
+bool DesktopSettings::save() {
+    if (K::settingsFile.empty()) {
+        Log::debug("settings.json: no settings file loaded; nothing saved");
+        return true;
+    }
+    return save(K::settingsFile);
+}
 
 bool DesktopSettings::save(const fs::path& path) {
     try {

@@ -21,11 +21,13 @@ public:
     // neither variable gives an absolute folder.
     static std::filesystem::path file();
 
+    // Loads file() (or the given file) and saves there from then on.
     static void load();
     static void load(const std::filesystem::path& file);
     static void fromJson(const nlohmann::json& j);
     static nlohmann::json toJson();
-    // Written atomically; false (with a log line and a notice) when it could not be written.
+    // Written atomically to the file they were loaded from; false (with a log line and a
+    // notice) when it could not be written. Without a loaded file nothing is written.
     static bool save();
     static bool save(const std::filesystem::path& file);
 

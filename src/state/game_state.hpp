@@ -219,7 +219,13 @@ struct KeyBindingsState {
                                                      {"restart", "r", false},
                                                      {"pause", "escape", false}}};
     static inline std::array<std::string, kActions.size()> secondKeys;
-    static void resetValues() { secondKeys.fill(""); }
+    // The settings file the desktop settings were loaded from, where they are saved; empty
+    // (headless runs, tests) keeps the player's file out of reach.
+    static inline std::string settingsFile;
+    static void resetValues() {
+        secondKeys.fill("");
+        settingsFile.clear();
+    }
 };
 
 // Story.

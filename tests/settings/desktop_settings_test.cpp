@@ -122,10 +122,13 @@ TEST_F(DesktopSettingsTest, TheFileLivesInTheXdgConfigFolder) {
         c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
         EXPECT_EQ(DesktopSettings::file(), std::filesystem::path(c.file)) << (c.xdg ? c.xdg : "(unset)");
     }
+    EXPECT_TRUE(DesktopSettings::save()) << "nothing loaded, nothing written";
+    logLines.clear();
+    DesktopSettings::load();
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("no config folder"), std::string::npos) << "the player is told once";
+    EXPECT_TRUE(S::musicVolume == 1 && K::settingsFile.empty());
     oldXdg.empty() ? unsetenv("XDG_CONFIG_HOME") : setenv("XDG_CONFIG_HOME", oldXdg.c_str(), 1);
-    setenv("HOME", oldHome.c_str(), 1);
-    unsetenv("HOME");
-    EXPECT_FALSE(DesktopSettings::save()) << "no folder: the save fails and says so";
     setenv("HOME", oldHome.c_str(), 1);
 }
 
