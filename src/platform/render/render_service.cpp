@@ -96,13 +96,14 @@ void RenderService::render(Runtime& runtime) {
     const bool shot = runtime.clock().frameCount() == screenshotFrame_ && !screenshotWritten_;
     // A window's screenshot frame is drawn into a picture of the stage's size first, so that
     // it is read without the window's scaling and bars, then shown.
+    SDL_Texture* shotTarget = nullptr;
     if (shot && window_) {
-        screenTarget_ =
+        shotTarget =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        if (screenTarget_ == nullptr)
-            Log::error(std::string("screenshot picture not made: ") + SDL_GetError());
+        if (shotTarget == nullptr) Log::error(std::string("screenshot picture not made: ") + SDL_GetError());
     }
-    if (window_ && pictureScale_ < 1 && !shot) {
+    screenTarget_ = shotTarget;
+    if (window_ && pictureScale_ < 1 && (drawEveryFrame_ || shot)) {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
         const float fit = std::min(static_cast<float>(ow) / static_cast<float>(width_),
@@ -118,10 +119,16 @@ void RenderService::render(Runtime& runtime) {
             lowWidth_ = w;
             lowHeight_ = h;
         }
-        screenTarget_ = lowTarget_;
+        if (lowTarget_) screenTarget_ = lowTarget_;
     }
     if (drawEveryFrame_ || shot) drawFrame();
     if (shot) {
+        // The screenshot shows the picture as the player sees it, scaled up.
+        if (shotTarget && screenTarget_ == lowTarget_) {
+            SDL_SetRenderTarget(renderer_, shotTarget);
+            SDL_RenderCopy(renderer_, lowTarget_, nullptr, nullptr);
+            screenTarget_ = shotTarget;
+        }
         try {
             saveScreenshot(screenshotFile_);
             screenshotWritten_ = true;
@@ -135,9 +142,9 @@ void RenderService::render(Runtime& runtime) {
         SDL_SetRenderDrawColor(renderer_, desk.r, desk.g, desk.b, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, screenTarget_, nullptr, nullptr);
-        if (screenTarget_ != lowTarget_) SDL_DestroyTexture(screenTarget_);
         screenTarget_ = nullptr;
     }
+    if (shotTarget) SDL_DestroyTexture(shotTarget);
 }
 
 void RenderService::frameEnd(Runtime&) {
