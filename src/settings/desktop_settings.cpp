@@ -38,7 +38,7 @@ void reject(std::string_view name, const Json& value, std::string_view why) {
 bool readNumber(const Json& j, std::string_view name, float low, float high, float& out) {
     if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < low ||
         j.get<double>() > high) {
-        reject(name, j, "is no number from " + std::to_string(low) + " to " + std::to_string(high));
+        reject(name, j, "is no number from " + Json(low).dump() + " to " + Json(high).dump());
         return false;
     }
     out = j.get<float>();
