@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -30,23 +31,29 @@
 #include "platform/backends/scripted_input_source.hpp"
 #include "platform/objects/ads_service.hpp"
 #include "platform/backends/sdl_input_source.hpp"
+#include "settings/desktop_settings.hpp"
+#include "state/game_state.hpp"
 
 namespace {
 
 using namespace crease;
 namespace fs = std::filesystem;
 
-// --assets, then $CREASE_ASSETS, then next to the executable, then the source tree.
+// --assets, then $CREASE_ASSETS, then beside the executable or under its install prefix
+// (<prefix>/share/crease), then, for a game run from its build folder only, the source tree.
 fs::path findAssets(const CommandLine& cl, const char* argv0) {
     if (!cl.assets.empty()) return cl.assets;
     if (const char* env = std::getenv("CREASE_ASSETS"); env && *env) return env;
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0);
+    const fs::path prefix = exe.parent_path().parent_path();
     for (const fs::path& candidate :
-         {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+         {exe.parent_path() / "assets", prefix / "assets", prefix / "share" / "crease"})
         if (fs::exists(candidate / "build.json", ec)) return candidate;
-    return CREASE_SOURCE_ASSETS;
+    if (fs::equivalent(exe.parent_path(), CREASE_BUILD_DIR, ec)) return CREASE_SOURCE_ASSETS;
+    throw std::runtime_error("no game content beside " + exe.string() + " (nor in " +
+                             (prefix / "share" / "crease").string() + "); --assets names its folder");
 }
 
 // The recorded run of --replay, read before anything starts: it names its scene and seed.
@@ -274,8 +281,12 @@ int runWindow(const CommandLine& cl, const fs::path& assets) {
     installPhysics(runtime);
     std::optional<int> first = firstScene(cl, runtime, replay);
     if (!first) return 2;
+    // The player's desktop settings; headless runs keep the defaults so that they repeat.
+    DesktopSettings::load();
+    if (cl.reduceMotion) DesktopSettingsState::reduceMotion = true;  // the flag only turns it on
     DesktopOptions options;
-    options.fullscreen = cl.fullscreen;
+    options.fullscreen = cl.fullscreen || (DesktopSettingsState::fullscreen && !cl.windowed);
+    DesktopSettingsState::fullscreen = options.fullscreen;
     options.frames = cl.framesGiven ? cl.frames : 0;
     options.screenshot = cl.screenshot;
     installPresentation(runtime, PresentationBackend::Desktop, options);
@@ -287,6 +298,7 @@ int runWindow(const CommandLine& cl, const fs::path& assets) {
     keepAttempts(recorder);
     if (!cl.record.empty()) recorder.recordTo(cl.record);
     if (replay) recorder.play(std::move(*replay));
+    DesktopSettings::apply(runtime);
     if (!runtime.loadSceneNow(*first)) return 2;
     addFrameRateLabel(runtime, cl.showFps);
     const int status = runDesktopGame(runtime, options);

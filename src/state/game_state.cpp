@@ -31,6 +31,7 @@ const bool initialState = ProcessState::add([] {
     LanguageSelectorState::resetValues();
     BGMPersistenceState::resetValues();
     DesktopSettingsState::resetValues();
+    KeyBindingsState::resetValues();
     StoryInputLockerState::resetValues();
     VNTextReaderState::resetValues();
     RandomRotationPerSecondsState::resetValues();

@@ -224,6 +224,30 @@ struct DesktopSettingsState {
     }
 };
 
+// The player's second key for each bindable action, in the order of kActions; empty: none.
+// The first keys (arrows and W A S D, R, Escape) and the gamepad's buttons always work.
+struct KeyBindingsState {
+    struct Action {
+        std::string_view name;    // in the settings file
+        std::string_view target;  // the named button or key it presses
+        bool button;
+    };
+    static constexpr std::array<Action, 6> kActions{{{"foldLeft", "Left", true},
+                                                     {"foldRight", "Right", true},
+                                                     {"foldUp", "Up", true},
+                                                     {"foldDown", "Down", true},
+                                                     {"restart", "r", false},
+                                                     {"pause", "escape", false}}};
+    static inline std::array<std::string, kActions.size()> secondKeys;
+    // The settings file the desktop settings were loaded from, where they are saved; empty
+    // (headless runs, tests) keeps the player's file out of reach.
+    static inline std::string settingsFile;
+    static void resetValues() {
+        secondKeys.fill("");
+        settingsFile.clear();
+    }
+};
+
 // Story.
 
 struct StoryInputLockerState {

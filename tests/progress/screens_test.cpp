@@ -164,9 +164,12 @@ TEST_F(Screens, KeyboardAndGamepadMoveTheFocusAndPress) {
     button("Down");
     EXPECT_EQ(focusedText(), "Chapters");
     button("Down");
+    EXPECT_EQ(focusedText(), "Settings");
+    button("Down");
     EXPECT_EQ(focusedText(), "Quit");
     button("Down");
     EXPECT_EQ(focusedText(), "Quit") << "the focus stops at the last control";
+    button("Up");
     button("Up");
     key("return");
     EXPECT_EQ(scene(), "StageSelection");
