@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/audio/audio_service.hpp"
 #include "platform/render/render_service.hpp"
@@ -19,6 +21,12 @@ namespace {
 using ::testing::Contains;
 using ::testing::Not;
 using K = KeyBindingsState;
+
+std::string readFile(const std::filesystem::path& file) {
+    std::string bytes(std::filesystem::file_size(file), '\0');
+    std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
 
 // The shipped settings screen, reached from the title screen, worked as a player would.
 class SettingsScene : public ScreenFixture {
@@ -39,6 +47,7 @@ protected:
 };
 
 TEST_F(SettingsScene, KeysAndGamepadWorkTheSwitchesAndBackSavesBothFiles) {
+    const std::string configBefore = readFile(folder_ / "config.dat");
     key("return");
     EXPECT_FALSE(SoundManager::BGM) << "the music switch has the focus first";
     EXPECT_EQ(level("VolumeBGM"), -80.0f);
@@ -49,7 +58,7 @@ TEST_F(SettingsScene, KeysAndGamepadWorkTheSwitchesAndBackSavesBothFiles) {
     button("Left");
     key("space");
     EXPECT_FLOAT_EQ(DesktopSettingsState::musicVolume, 0.9f);
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "config.dat")) << "nothing saved before Back";
+    EXPECT_EQ(readFile(folder_ / "config.dat"), configBefore) << "nothing saved before Back";
 
     key("gamepad b");
     EXPECT_EQ(scene(), "MainMenu");
