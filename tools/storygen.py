@@ -186,6 +186,43 @@ def scene(story):
         fade]}
 
 
+def statements(script):
+    """The script's statements as the reader cuts them, each as its command word and argument."""
+    out = []
+    for statement in script.replace("\n", "").split(";"):
+        tokens = statement.split("-")
+        word = tokens[0].strip()
+        if "#" in word or not word:
+            continue
+        out.append((word, tokens[1] if len(tokens) > 1 else ""))
+    return out
+
+
+def solution(story):
+    """An input file that reads the story to its end: a tap for each text once it is up, a drag the
+    way each arrow asks, with time for the turns, delays and the closing fade."""
+    text_wait, turn_frames = 45, int(TURN_SECONDS * 60) + 40
+    drags = {"L": (-160, 0), "R": (160, 0), "D": (0, -160), "U": (0, 160)}
+    script = (ROOT / "assets" / "story" / f"{story['scene']}.en.txt").read_text(encoding="utf-8")
+    frame, events = 60, []
+    for word, argument in statements(script):
+        if word == "SHOWTEXT":
+            frame += 6
+        elif word == "T":
+            frame += text_wait
+            events.append({"frame": frame, "tap": [640, 420]})
+        elif word == "DELAYER":
+            frame += int(float(argument) * 60) + 2
+        elif word == "SWIPE":
+            frame += 20
+            dx, dy = drags[argument]
+            events.append({"frame": frame, "drag": {"from": [640, 400], "to": [640 + dx, 400 + dy], "frames": 12}})
+            frame += 12 + turn_frames
+        elif word == "OUT":
+            frame += 1
+    return {"comment": f"Written by tools/storygen.py: reads {story['scene']} to its end.", "events": events}
+
+
 def main():
     parser = argparse.ArgumentParser(description="Writes the story scenes, pictures and animations.")
     parser.add_argument("--out", type=pathlib.Path, default=ROOT / "assets",
@@ -198,6 +235,7 @@ def main():
         files[f"animations/story/{name}_staging.json"] = json.dumps(staging(story), indent=1) + "\n"
         files[f"animations/story/{name}_paper.json"] = json.dumps(paper(len(story["pages"]) - 1), indent=1) + "\n"
         files[f"scenes/{name}.json"] = json.dumps(scene(story), indent=1, ensure_ascii=False) + "\n"
+        files[f"solutions/{name}.json"] = json.dumps(solution(story), indent=1) + "\n"
     for path, text in files.items():
         target = out / path
         target.parent.mkdir(parents=True, exist_ok=True)
