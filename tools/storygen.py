@@ -171,6 +171,8 @@ def scene(story):
         {"name": "Black", "components": [full(), {"type": "Image", "color": "#1d1b19", "raycastTarget": False},
                                          {"type": "BlackFade", "StageToLoad": build_index(story["next"])}]}]}
     return {"objects": [
+        {"name": "Saves", "comment": "First: the language and the progress are loaded before the story reads them.",
+         "components": [{"type": "SaveManager"}]},
         {"name": "Story", "comment": f"Written by tools/storygen.py from assets/story/{name}.*.txt.", "components": story_components},
         {"name": "Reader", "components": [{"type": "VNTextReader", "_TextFile": f"story/{name}.en.txt",
                                            "_TextFileENG": f"story/{name}.en.txt", "_TextFileESP": f"story/{name}.es.txt"}]},
