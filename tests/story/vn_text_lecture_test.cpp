@@ -3,6 +3,7 @@
 #include "mechanisms/mechanism_fixture.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/text/rich_text_label.hpp"
+#include "state/game_state.hpp"
 #include "story/vn_text_lecture.hpp"
 
 namespace crease::test {
@@ -99,6 +100,18 @@ TEST_F(TextLectureTest, SpeedAndSpreadLimits) {
     EXPECT_EQ(alphas(), (std::vector<int>{1, 0, 0})) << "the step is at least 1";
     frames(1);
     EXPECT_EQ(alphas(), (std::vector<int>{2, 1, 0})) << "a tick every frame";
+}
+
+// The story scenes follow the player's text speed; a label that does not keeps its own.
+TEST_F(TextLectureTest, TheTextSpeedSettingSetsTheTickWhereTheLabelFollowsIt) {
+    DesktopSettingsState::textSpeed = 20;
+    build(R"(, "FadeSpeed": 1, "followTextSpeed": true)");
+    EXPECT_EQ(lecture().FadeSpeed, 20);
+    lecture().NewLineText("ab", 0);
+    frames(4);  // a tick every 0.05 s, three frames and a little
+    EXPECT_EQ(alphas(), (std::vector<int>{50, 25}));
+    build(R"(, "FadeSpeed": 1)");
+    EXPECT_EQ(lecture().FadeSpeed, 1);
 }
 
 TEST_F(TextLectureTest, ASpreadBelowOneIsRefused) {
