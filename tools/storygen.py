@@ -24,7 +24,7 @@ STORIES = [
      "pages": ["ch2_1", "ch2_2", "ch2_4", "ch2_5", "ch2_6"], "moods": [SERIOUS, SAD, SAD, SMILE, HAPPY],
      "music": ["story_trouble", "story_hope"],
      "heading": ("Chapter 2 · Ink and thorns", "Capítulo 2 · Tinta y espinas")},
-    {"scene": "EndingStory", "chapter": 0, "next": "MainMenu",
+    {"scene": "EndingStory", "chapter": 0, "next": "StageSelection",
      "pages": ["end_2", "end_3", "end_4", "end_5", "end_6"], "moods": [SMILE, SMILE, HAPPY, HAPPY, HAPPY],
      "music": ["story_hope", "ending"],
      "heading": ("The last page", "La última página")},

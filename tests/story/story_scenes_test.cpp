@@ -126,11 +126,72 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StoryScene,
                                            StoryRun{"Chapter1Story", "es", "StageSelection", 1},
                                            StoryRun{"Chapter2Story", "en", "StageSelection", 2},
                                            StoryRun{"Chapter2Story", "es", "StageSelection", 2},
-                                           StoryRun{"EndingStory", "en", "MainMenu", 0},
-                                           StoryRun{"EndingStory", "es", "MainMenu", 0}),
+                                           StoryRun{"EndingStory", "en", "StageSelection", 0},
+                                           StoryRun{"EndingStory", "es", "StageSelection", 0}),
                          [](const ::testing::TestParamInfo<StoryRun>& p) {
                              return p.param.scene + "_" + p.param.language;
                          });
+
+// From the selection screen: a chapter's first opening plays its story, which leads on to the
+// chapter's stage list; its story button plays it again and comes back to the cards.
+struct Route {
+    const char* name;
+    nlohmann::json press;   // on the selection screen
+    std::string heading;  // shown once the story is skipped
+};
+
+void PrintTo(const Route& r, std::ostream* os) { *os << r.name; }
+
+class StoryRoute : public ::testing::TestWithParam<Route> {};
+
+TEST_P(StoryRoute, LeadsBackWhereItCameFrom) {
+    const fs::path dir = fs::temp_directory_path() / ("crease-route-" + std::string(GetParam().name) + "-" +
+                                                      std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    nlohmann::json press = GetParam().press;
+    press["frame"] = 10;
+    std::ofstream(dir / "input.json")
+        << nlohmann::json{{"events", {press, {{"frame", 120}, {"keys", {"escape"}}}}}}.dump();
+    GameRun run = runGame({"--headless", "--scene", "StageSelection", "--frames", "400", "--data-dir", dir.string(),
+                           "--input", (dir / "input.json").string(), "--labels"});
+    const std::string saved = readText(dir / "starsData.dat");
+    fs::remove_all(dir);
+    ASSERT_FALSE(saved.empty()) << "the story did not play";
+    EXPECT_TRUE(decodeSaveRecord<StarsDataRecord>(std::vector<std::uint8_t>(saved.begin(), saved.end()), "/starsData.dat")
+                    .chapterLooked.at(1));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.result["scene"], "StageSelection");
+    EXPECT_EQ(run.result["errors"], 0) << run.err;
+    bool shown = false;
+    for (const auto& l : run.result["labels"]) shown = shown || l["text"] == GetParam().heading;
+    EXPECT_TRUE(shown) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StoryRoute,
+                         ::testing::Values(Route{"FirstLook", {{"tap", {410, 390}}}, "Chapter 1 · The first fold"},
+                                           Route{"StoryButton", {{"tap", {410, 78}}}, "Choose a chapter"}),
+                         [](const ::testing::TestParamInfo<Route>& p) { return std::string(p.param.name); });
+
+// The story scenes, pictures, animations and solutions are written by tools/storygen.py: a hand
+// edit of one is lost at the next run, so the shipped files must be what the tool writes.
+TEST(StoryContent, TheShippedStoryFilesAreFreshFromTheGenerator) {
+    const fs::path assets = CREASE_SOURCE_ASSETS;
+    const fs::path out = fs::temp_directory_path() / ("crease-storygen-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const GameRun run =
+        runProgram("python3", {(assets.parent_path() / "tools" / "storygen.py").string(), "--out", out.string()}, 60);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out)) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        const fs::path shipped = assets / fs::relative(e.path(), out);
+        EXPECT_EQ(readText(e.path()), readText(shipped)) << shipped << " differs: run python3 tools/storygen.py";
+    }
+    fs::remove_all(out);
+    EXPECT_GT(files, 0);
+}
 
 }  // namespace
 }  // namespace crease::test

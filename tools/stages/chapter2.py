@@ -1,5 +1,6 @@
 # Chapter 2: the mechanisms, each first on its own and then together with the fold.
-CHAPTER = {"number": 2, "title": "Across the crease"}
+# The last chapter: the ending story comes before the chapters again.
+CHAPTER = {"number": 2, "title": "Across the crease", "after": "EndingStory"}
 LAUNCHER = "templates/mechanisms/launcher.json"
 
 STAGES = [
