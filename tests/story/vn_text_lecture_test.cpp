@@ -2,6 +2,7 @@
 
 #include "mechanisms/mechanism_fixture.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/render/render_service.hpp"
 #include "platform/text/rich_text_label.hpp"
 #include "state/game_state.hpp"
 #include "story/vn_text_lecture.hpp"
@@ -112,6 +113,24 @@ TEST_F(TextLectureTest, TheTextSpeedSettingSetsTheTickWhereTheLabelFollowsIt) {
     EXPECT_EQ(alphas(), (std::vector<int>{50, 25}));
     build(R"(, "FadeSpeed": 1)");
     EXPECT_EQ(lecture().FadeSpeed, 1);
+}
+
+// The first text of a label that has only been drawn empty (the dialogue box shown by the
+// script) starts invisible too: drawing it at its rectangle keeps the reveal's colours.
+TEST_F(TextLectureTest, TheFirstTextOfALabelDrawnEmptyIsRevealedToo) {
+    scene(R"([{"name": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Typing", "components": [{"type": "AudioSource"}]},
+        {"name": "Label", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-90, -60]},
+            {"type": "RichTextLabel", "fontSize": 40}, {"type": "VNTextLecture", "source": "/UI/Typing"}]}]}])");
+    runtime->requireService<RenderService>().setDrawEveryFrame(true);
+    frames(2);
+    auto& lecture = get<VNTextLecture>("/UI/Label");
+    lecture.NewLineText("abc", 0);
+    frames(1);
+    auto& label = get<RichTextLabel>("/UI/Label");
+    const auto last = static_cast<std::size_t>(label.characterInfo(2).vertexIndex);
+    EXPECT_EQ(label.vertexColors()[last].a, 0);
 }
 
 TEST_F(TextLectureTest, ASpreadBelowOneIsRefused) {

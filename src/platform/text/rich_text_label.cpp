@@ -35,8 +35,10 @@ void RichTextLabel::laidOut() {
 }
 
 void RichTextLabel::drawUI(RenderDevice& device, const UiNode& node) {
-    if (text_.empty()) return;
+    // The rectangle is kept while the label is empty too, so that a text set later (and laid
+    // out at once, as the dialogue's reveal does) is laid out for it and not again when drawn.
     refresh(node.size);
+    if (text_.empty()) return;
     if (shownVersion_ != colorVersion_) {
         std::copy(colors_.begin(), colors_.end(), shown_.begin());
         shownVersion_ = colorVersion_;
