@@ -159,13 +159,14 @@ def scene(story):
         {"type": "Animator", "controller": "animations/story/arrow.json"}]}
     page_objects = {"name": "Pages", "components": [
         full(), {"type": "Animator", "controller": f"animations/story/{name}_paper.json"},
-        {"type": "PageTurn", "front": "Front", "back": "Back", "shadow": "Shadow", "turnTime": TURN_SECONDS},
+        {"type": "PageTurn", "front": "Front", "lift": "Lift", "back": "Back", "shadow": "Shadow", "turnTime": TURN_SECONDS},
         {"type": "StoryInputLocker", "story": "/Story"},
         {"type": "SceneryAnimation", "anim": "/Story"}],
         "children": [
             {"name": "Next", "components": [full(), {"type": "RawImage", "raycastTarget": False}]},
             {"name": "Front", "components": [full(), {"type": "RawImage", "raycastTarget": False}]},
             {"name": "Shadow", "active": False, "components": [full(), {"type": "Image", "color": "#00000000", "raycastTarget": False}]},
+            {"name": "Lift", "active": False, "components": [full(), {"type": "RawImage", "raycastTarget": False}]},
             {"name": "Back", "active": False, "components": [full(), {"type": "RawImage", "raycastTarget": False}]}]}
     fade = {"name": "Fade", "components": [{"type": "Canvas", "sortingOrder": 90}], "children": [
         {"name": "Black", "components": [full(), {"type": "Image", "color": "#1d1b19", "raycastTarget": False},

@@ -1,6 +1,7 @@
 #include "story/page_turn.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -16,10 +17,13 @@ namespace crease {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kShadowAlpha = 0.28f;
+// As the stage's fold: the turning half is darkest edge-on to the light and full bright flat.
+constexpr float kUprightBrightness = 0.72f;
+constexpr float kFlatBrightnessGain = 0.28f;
+constexpr float kShadowAlpha = 0.3f;
 
-// Positions along the turn run from the edge that stays (0) to the edge that lifts (1); `toPage`
-// turns such a position into the page's own x or y (0..1, y up).
+// Positions along the turn run from the edge that stays (0) to the edge that lifts (1), the
+// crease at 0.5; `toPage` turns such a position into the page's own x or y (0..1, y up).
 struct Axis {
     bool vertical;
     bool reversed;
@@ -28,39 +32,51 @@ struct Axis {
 
 Axis axisOf(int direction) {
     switch (direction) {
-        case -1: return {false, true};  // the left edge lifts and moves right
-        case 2: return {true, false};   // the top edge lifts and moves down
-        case -2: return {true, true};   // the bottom edge lifts and moves up
-        default: return {false, false};  // left: the right edge lifts and moves left
+        case -1: return {false, true};   // the left half turns over to the right
+        case 2: return {true, false};    // the top half turns down
+        case -2: return {true, true};    // the bottom half turns up
+        default: return {false, false};  // left: the right half turns over to the left
     }
 }
 
-// Lays `rect` over the part [from, to] of the turn's axis, across the whole page.
-void place(RectTransform& rect, Transform& transform, const Axis& axis, float from, float to) {
+struct Span {
+    float lo, hi;
+};
+
+Span onPage(const Axis& axis, float from, float to) {
     const float a = axis.toPage(from), b = axis.toPage(to);
-    const float lo = std::min(a, b), hi = std::max(a, b);
-    rect.anchorMin = axis.vertical ? Vec2{0, lo} : Vec2{lo, 0};
-    rect.anchorMax = axis.vertical ? Vec2{1, hi} : Vec2{hi, 1};
-    rect.sizeDelta = {0, 0};
-    rect.pivot = {0.5f, 0.5f};
-    transform.setLocalPosition({0, 0, transform.localPosition().z});
+    return {std::min(a, b), std::max(a, b)};
 }
 
-void showPart(RawImage& image, const Axis& axis, float from, float to) {
-    const float a = axis.toPage(from), b = axis.toPage(to);
-    const float lo = std::min(a, b), hi = std::max(a, b);
-    image.uvRect = axis.vertical ? std::array<float, 4>{0, lo, 1, hi - lo} : std::array<float, 4>{lo, 0, hi - lo, 1};
+// Lays the image over [from, to] of the turn's axis, across the whole page, showing the part
+// [uvFrom, uvTo] of its picture there.
+void place(RawImage& image, const Axis& axis, float from, float to, float uvFrom, float uvTo) {
+    auto& rect = image.gameObject().requireComponent<RectTransform>();
+    const Span at = onPage(axis, from, to), uv = onPage(axis, uvFrom, uvTo);
+    rect.anchorMin = axis.vertical ? Vec2{0, at.lo} : Vec2{at.lo, 0};
+    rect.anchorMax = axis.vertical ? Vec2{1, at.hi} : Vec2{at.hi, 1};
+    rect.sizeDelta = {0, 0};
+    image.uvRect = axis.vertical ? std::array<float, 4>{0, uv.lo, 1, uv.hi - uv.lo}
+                                 : std::array<float, 4>{uv.lo, 0, uv.hi - uv.lo, 1};
+}
+
+void placeShadow(Image& image, const Axis& axis, float from, float to) {
+    auto& rect = image.gameObject().requireComponent<RectTransform>();
+    const Span at = onPage(axis, from, to);
+    rect.anchorMin = axis.vertical ? Vec2{0, at.lo} : Vec2{at.lo, 0};
+    rect.anchorMax = axis.vertical ? Vec2{1, at.hi} : Vec2{at.hi, 1};
+    rect.sizeDelta = {0, 0};
 }
 
 }  // namespace
 
 void PageTurn::describe(TypeBuilder<PageTurn>& t) {
     t.field("front", &PageTurn::front)
+        .field("lift", &PageTurn::lift)
         .field("back", &PageTurn::back)
         .field("shadow", &PageTurn::shadow)
         .field("turnTime", &PageTurn::turnTime)
         .field("shadowWidth", &PageTurn::shadowWidth)
-        .field("backShade", &PageTurn::backShade)
         .validate([](const PageTurn& p) {
             if (!(p.turnTime > 0)) throw std::invalid_argument("turnTime must be above 0");
         });
@@ -78,33 +94,44 @@ void PageTurn::lateUpdate() {
     const float p = progress();
     const Animator* a = animation_.tryGet();
     const Axis axis = axisOf(a ? a->GetInteger("Direction") : 1);
-    // The crease eases in and out; `d` is how much of the page has been peeled.
-    const float d = p * p * (3 - 2 * p);
-
+    const bool turning = p > 0 && p < 1;
     RawImage& top = front.get();
-    place(top.gameObject().requireComponent<RectTransform>(), top.transform(), axis, 0, 1 - d);
-    showPart(top, axis, 0, 1 - d);
-
-    RawImage& flap = back.get();
-    const bool turning = d > 0 && d < 1;
-    flap.gameObject().setActive(turning);
-    if (turning) {
-        // The flap lies mirrored over the crease; the back keeps its picture the right way round,
-        // as it lies once the page has turned over completely.
-        const float from = std::max(0.0f, 1 - 2 * d);
-        place(flap.gameObject().requireComponent<RectTransform>(), flap.transform(), axis, from, 1 - d);
-        showPart(flap, axis, from - (1 - 2 * d), d);
-        const float light = backShade + (1 - backShade) * std::fabs(1 - 2 * d);
-        flap.color = Color{light, light, light, flap.color.a};
+    RawImage& rising = lift.get();
+    RawImage& falling = back.get();
+    Image* dark = shadow.tryGet();
+    if (!turning) {
+        place(top, axis, 0, 1, 0, 1);
+        rising.gameObject().setActive(false);
+        falling.gameObject().setActive(false);
+        if (dark) dark->gameObject().setActive(false);
+        return;
     }
+    // The turn eases in and out; `c` is the turning half's reach from the crease, negative once
+    // it has passed upright.
+    const float theta = kPi * p * p * (3 - 2 * p);
+    const float c = std::cos(theta), reach = 0.5f * std::fabs(c);
+    const float light = kUprightBrightness + kFlatBrightnessGain * std::fabs(c);
+    const bool up = c >= 0;
 
-    if (Image* s = shadow.tryGet()) {
-        s->gameObject().setActive(turning);
-        if (turning) {
-            place(s->gameObject().requireComponent<RectTransform>(), s->transform(), axis, 1 - d,
-                  std::min(1.0f, 1 - d + shadowWidth));
-            s->color = Color{0, 0, 0, kShadowAlpha * std::sin(kPi * d)};
-        }
+    place(top, axis, 0, 0.5f, 0, 0.5f);
+    rising.gameObject().setActive(up);
+    falling.gameObject().setActive(!up);
+    RawImage& half = up ? rising : falling;
+    if (up) {
+        rising.texture = top.texture;
+        place(rising, axis, 0.5f, 0.5f + reach, 0.5f, 1);
+    } else {
+        place(falling, axis, 0.5f - reach, 0.5f, 0, 0.5f);
+    }
+    half.color = Color{light, light, light, half.color.a};
+
+    if (dark) {
+        dark->gameObject().setActive(true);
+        if (up)
+            placeShadow(*dark, axis, 0.5f, std::min(1.0f, 0.5f + reach + shadowWidth));
+        else
+            placeShadow(*dark, axis, std::max(0.0f, 0.5f - reach - shadowWidth), 0.5f);
+        dark->color = Color{0, 0, 0, kShadowAlpha * std::sin(theta)};
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -52,12 +53,14 @@ protected:
                                                              "events": [{"time": 0.5, "function": "InputUnlock"}]}}],
                         "transitions": [{"from": "Idle", "to": "Turn", "conditions": [{"parameter": "ConsumeInput", "mode": "If"}]},
                                         {"from": "Turn", "to": "Idle", "hasExitTime": true, "exitTime": 1}]}},
-                    {"type": "PageTurn", "front": "Front", "back": "Back", "shadow": "Shadow", "turnTime": 0.5},
+                    {"type": "PageTurn", "front": "Front", "lift": "Lift", "back": "Back", "shadow": "Shadow",
+                     "turnTime": 0.5},
                     {"type": "StoryInputLocker", "story": "/Story"}],
                  "children": [
                     {"name": "Next", "components": [{"type": "RectTransform"}, {"type": "RawImage"}]},
                     {"name": "Front", "components": [{"type": "RectTransform"}, {"type": "RawImage"}]},
                     {"name": "Shadow", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+                    {"name": "Lift", "components": [{"type": "RectTransform"}, {"type": "RawImage"}]},
                     {"name": "Back", "components": [{"type": "RectTransform"}, {"type": "RawImage"}]}]},
                 {"name": "Arrow", "active": false, "components": [{"type": "RectTransform"}, {"type": "Animator",
                     "controller": {"parameters": [{"name": "direction", "type": "int"}], "defaultState": "Still",
@@ -221,50 +224,74 @@ TEST_F(StoryPagesTest, LockMouseHidesPromptsAndIgnoresTapsUntilCleared) {
     EXPECT_EQ(texts("Hi"), 1);
 }
 
-// The page is peeled from the edge that the player drags: half way, half the page is gone, the
-// flap covers the half that stays, and the shadow lies along the crease on the next page.
+// The half of the page on the side dragged from turns over the middle crease onto the other
+// half: rising it shows the top page's half, falling the back of the sheet, whose picture is
+// the stationary half of the next page, so that it lands the right way round.
 struct TurnCase {
     const char* name;
     int direction;
-    Vec2 frontMin, frontMax;
+    bool vertical;
+    bool liftsHigh;  // the turning half is the right or the upper one
 };
 
 void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
-class PageTurnShape : public StoryPagesTest, public ::testing::WithParamInterface<TurnCase> {};
+class PageTurnShape : public StoryPagesTest, public ::testing::WithParamInterface<TurnCase> {
+protected:
+    // The part of the turn's axis (0..1 of the page) that an image covers, and of its picture.
+    std::pair<float, float> along(const char* image) {
+        const auto& r = get<RectTransform>(image);
+        const TurnCase& c = GetParam();
+        return c.vertical ? std::pair{r.anchorMin.y, r.anchorMax.y} : std::pair{r.anchorMin.x, r.anchorMax.x};
+    }
+    std::pair<float, float> picture(const char* image) {
+        const auto& uv = get<RawImage>(image).uvRect;
+        return GetParam().vertical ? std::pair{uv[1], uv[1] + uv[3]} : std::pair{uv[0], uv[0] + uv[2]};
+    }
+    bool shown(const char* image) { return find(image).activeSelf(); }
+};
 
-TEST_P(PageTurnShape, HalfWayHalfThePageIsPeeledFromTheDraggedEdge) {
+TEST_P(PageTurnShape, TheTurningHalfRisesFromItsSideAndLandsOnTheOther) {
     const TurnCase& c = GetParam();
     pagesScene("T-Hi");
     Animator& paper = get<Animator>("/UI/Pages");
     paper.SetInteger("Direction", c.direction);
     paper.SetTrigger("ConsumeInput");
-    frames(1 + static_cast<int>(kTurnSeconds * 60 / 2));
-    const float p = get<PageTurn>("/UI/Pages").progress();
-    ASSERT_NEAR(p, 0.5f, 0.05f);
-    const auto& front = get<RectTransform>("/UI/Pages/Front");
-    const auto& back = get<RectTransform>("/UI/Pages/Back");
-    EXPECT_NEAR(front.anchorMin.x, c.frontMin.x, 0.05f);
-    EXPECT_NEAR(front.anchorMin.y, c.frontMin.y, 0.05f);
-    EXPECT_NEAR(front.anchorMax.x, c.frontMax.x, 0.05f);
-    EXPECT_NEAR(front.anchorMax.y, c.frontMax.y, 0.05f);
-    // At half way the flap lies exactly over what is left of the front.
-    EXPECT_NEAR(back.anchorMin.x, front.anchorMin.x, 0.05f);
-    EXPECT_NEAR(back.anchorMax.y, front.anchorMax.y, 0.05f);
-    EXPECT_TRUE(find("/UI/Pages/Back").activeSelf());
-    EXPECT_TRUE(find("/UI/Pages/Shadow").activeSelf());
-    frames(static_cast<int>(kTurnSeconds * 60));
-    EXPECT_FALSE(find("/UI/Pages/Back").activeSelf());
-    EXPECT_EQ(front.anchorMin.x, 0);
-    EXPECT_EQ(front.anchorMax.x, 1);
+    const std::pair<float, float> stays = c.liftsHigh ? std::pair{0.0f, 0.5f} : std::pair{0.5f, 1.0f};
+    const std::pair<float, float> turns = c.liftsHigh ? std::pair{0.5f, 1.0f} : std::pair{0.0f, 0.5f};
+    // A quarter of the way the eased turn stands at 28 degrees: the half reaches 0.44 from the crease.
+    const float reach = 0.5f * std::cos(3.14159265f * 0.15625f);
+    frames(1 + static_cast<int>(kTurnSeconds * 60 / 4));
+    ASSERT_NEAR(get<PageTurn>("/UI/Pages").progress(), 0.25f, 0.03f);
+    EXPECT_NEAR(along("/UI/Pages/Front").first, stays.first, 1e-4f);
+    EXPECT_NEAR(along("/UI/Pages/Front").second, stays.second, 1e-4f);
+    ASSERT_TRUE(shown("/UI/Pages/Lift"));
+    EXPECT_FALSE(shown("/UI/Pages/Back"));
+    EXPECT_NEAR(along("/UI/Pages/Lift").second - along("/UI/Pages/Lift").first, reach, 0.03f);
+    EXPECT_NEAR(c.liftsHigh ? along("/UI/Pages/Lift").first : along("/UI/Pages/Lift").second, 0.5f, 1e-4f);
+    EXPECT_NEAR(picture("/UI/Pages/Lift").first, turns.first, 1e-4f);
+    EXPECT_NEAR(picture("/UI/Pages/Lift").second, turns.second, 1e-4f);
+    EXPECT_TRUE(shown("/UI/Pages/Shadow"));
+
+    frames(static_cast<int>(kTurnSeconds * 60 / 2));
+    ASSERT_NEAR(get<PageTurn>("/UI/Pages").progress(), 0.75f, 0.03f);
+    EXPECT_FALSE(shown("/UI/Pages/Lift"));
+    ASSERT_TRUE(shown("/UI/Pages/Back"));
+    EXPECT_NEAR(along("/UI/Pages/Back").second - along("/UI/Pages/Back").first, reach, 0.03f);
+    EXPECT_NEAR(c.liftsHigh ? along("/UI/Pages/Back").second : along("/UI/Pages/Back").first, 0.5f, 1e-4f);
+    EXPECT_NEAR(picture("/UI/Pages/Back").first, stays.first, 1e-4f);
+    EXPECT_NEAR(picture("/UI/Pages/Back").second, stays.second, 1e-4f);
+
+    frames(static_cast<int>(kTurnSeconds * 60 / 4) + 2);
+    EXPECT_FALSE(shown("/UI/Pages/Back"));
+    EXPECT_FALSE(shown("/UI/Pages/Shadow"));
+    EXPECT_EQ(along("/UI/Pages/Front"), (std::pair{0.0f, 1.0f}));
     EXPECT_TRUE(logLines.empty()) << logLines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageTurnShape,
-                         ::testing::Values(TurnCase{"Left", 1, {0, 0}, {0.5f, 1}},
-                                           TurnCase{"Right", -1, {0.5f, 0}, {1, 1}},
-                                           TurnCase{"Down", 2, {0, 0}, {1, 0.5f}},
-                                           TurnCase{"Up", -2, {0, 0.5f}, {1, 1}}),
+                         ::testing::Values(TurnCase{"Left", 1, false, true}, TurnCase{"Right", -1, false, false},
+                                           TurnCase{"Down", 2, true, true}, TurnCase{"Up", -2, true, false}),
                          [](const ::testing::TestParamInfo<TurnCase>& p) { return std::string(p.param.name); });
 
 TEST_F(StoryPagesTest, SceneControlsForLabelsAndScenery) {

@@ -115,22 +115,32 @@ TEST_F(TextLectureTest, TheTextSpeedSettingSetsTheTickWhereTheLabelFollowsIt) {
     EXPECT_EQ(lecture().FadeSpeed, 1);
 }
 
-// The first text of a label that has only been drawn empty (the dialogue box shown by the
-// script) starts invisible too: drawing it at its rectangle keeps the reveal's colours.
-TEST_F(TextLectureTest, TheFirstTextOfALabelDrawnEmptyIsRevealedToo) {
+// The reveal lays its text out before the label is first drawn at its rectangle (a headless
+// run draws only the frames it takes pictures of; the dialogue box is drawn empty at first):
+// laying it out again there keeps the letters where the reveal has them.
+TEST_F(TextLectureTest, ALabelLaidOutAgainForItsRectangleKeepsTheReveal) {
     scene(R"([{"name": "UI", "components": [{"type": "Canvas"}], "children": [
         {"name": "Typing", "components": [{"type": "AudioSource"}]},
         {"name": "Label", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-90, -60]},
             {"type": "RichTextLabel", "fontSize": 40}, {"type": "VNTextLecture", "source": "/UI/Typing"}]}]}])");
-    runtime->requireService<RenderService>().setDrawEveryFrame(true);
-    frames(2);
+    frames(1);
+    auto& render = runtime->requireService<RenderService>();
     auto& lecture = get<VNTextLecture>("/UI/Label");
+    auto& label = get<RichTextLabel>("/UI/Label");
+    auto lastAlpha = [&label] { return label.vertexColors()[static_cast<std::size_t>(label.characterInfo(2).vertexIndex)].a; };
+    // Never drawn before the text comes: the first drawing lays it out for its rectangle.
+    lecture.NewLineText("abc", 0);
+    render.drawFrame();
+    EXPECT_EQ(lastAlpha(), 0);
+    EXPECT_EQ(label.vertexColors()[0].a, 25);
+    // Drawn every frame while empty, then the text.
+    lecture.NewLineText("", 0);
+    render.setDrawEveryFrame(true);
+    frames(2);
     lecture.NewLineText("abc", 0);
     frames(1);
-    auto& label = get<RichTextLabel>("/UI/Label");
-    const auto last = static_cast<std::size_t>(label.characterInfo(2).vertexIndex);
-    EXPECT_EQ(label.vertexColors()[last].a, 0);
+    EXPECT_EQ(lastAlpha(), 0);
 }
 
 TEST_F(TextLectureTest, ASpreadBelowOneIsRefused) {
