@@ -18,8 +18,8 @@ void StorySound::start() {
     source = &gameObject().requireComponent<AudioSource>();
     counter = 0;
     const std::string& language = LanguageSelectorState::Language;
-    if (language == "en") SoundClips = SoundClipsENG;
-    if (language == "es") SoundClips = SoundClipsESP;
+    if (language == "en" && !SoundClipsENG.empty()) SoundClips = SoundClipsENG;
+    if (language == "es" && !SoundClipsESP.empty()) SoundClips = SoundClipsESP;
 }
 
 void StorySound::PlayNextSound() {
