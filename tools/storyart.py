@@ -18,7 +18,7 @@ def sheet(inner, tint="#fbf8ef", edge="#ece4d0"):
 
 def slime(x, y, s=1.0, mood="smile", colour=SLIME):
     """The hero: `mood` is smile, happy, sad or calm."""
-    eyes = {"sad": '<path d="M30 44 L44 50 M70 44 L56 50" stroke="#2b2b2b" stroke-width="3.5" stroke-linecap="round"/>'
+    eyes = {"sad": '<path d="M30 50 L44 44 M70 50 L56 44" stroke="#2b2b2b" stroke-width="3.5" stroke-linecap="round"/>'
                    '<ellipse cx="38" cy="55" rx="5" ry="6" fill="#2b2b2b"/><ellipse cx="62" cy="55" rx="5" ry="6" fill="#2b2b2b"/>',
             "happy": '<path d="M31 50 Q38 40 45 50 M55 50 Q62 40 69 50" fill="none" stroke="#2b2b2b" stroke-width="4" stroke-linecap="round"/>'}
     mouth = {"sad": '<path d="M41 70 Q50 63 59 70" fill="none" stroke="#2b2b2b" stroke-width="3.5" stroke-linecap="round"/>',
