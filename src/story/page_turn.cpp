@@ -32,10 +32,14 @@ struct Axis {
 
 Axis axisOf(int direction) {
     switch (direction) {
-        case -1: return {false, true};   // the left half turns over to the right
-        case 2: return {true, false};    // the top half turns down
-        case -2: return {true, true};    // the bottom half turns up
-        default: return {false, false};  // left: the right half turns over to the left
+        case -1:
+            return {false, true};  // the left half turns over to the right
+        case 2:
+            return {true, false};  // the top half turns down
+        case -2:
+            return {true, true};  // the bottom half turns up
+        default:
+            return {false, false};  // left: the right half turns over to the left
     }
 }
 

@@ -28,9 +28,9 @@ public:
     Ref<RawImage> front;
     Ref<RawImage> lift;
     Ref<RawImage> back;
-    Ref<Image> shadow;           // optional
-    float turnTime = 0.9f;       // seconds of the turn states
-    float shadowWidth = 0.06f;   // beyond the turning half, of the page's length along the turn
+    Ref<Image> shadow;          // optional
+    float turnTime = 0.9f;      // seconds of the turn states
+    float shadowWidth = 0.06f;  // beyond the turning half, of the page's length along the turn
 
 private:
     Ref<Animator> animation_;

@@ -9,7 +9,9 @@
 namespace crease {
 
 void StoryExit::describe(TypeBuilder<StoryExit>& t) {
-    t.field("story", &StoryExit::story).field("chapter", &StoryExit::chapter).operation("Skip", &StoryExit::Skip);
+    t.field("story", &StoryExit::story)
+        .field("chapter", &StoryExit::chapter)
+        .operation("Skip", &StoryExit::Skip);
 }
 
 void StoryExit::start() {

@@ -39,7 +39,8 @@ std::vector<Solution> solutions() {
         const std::string name = s["name"].get<std::string>();
         fs::path input = assets / "solutions" / (name + ".json");
         // Story scenes ship solutions too; they are read to their end elsewhere.
-        if (fs::exists(input) && !name.ends_with("Story")) out.push_back({s["name"].get<std::string>(), input, index});
+        if (fs::exists(input) && !name.ends_with("Story"))
+            out.push_back({s["name"].get<std::string>(), input, index});
         ++index;
     }
     return out;

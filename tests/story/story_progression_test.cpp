@@ -72,7 +72,8 @@ protected:
         const Json file = {{"text", script}};
         reader["_TextFile"] = reader["_TextFileENG"] = reader["_TextFileESP"] = file;
         Json pictures = Json::array();
-        for (int i = 0; i < illustrations; ++i) pictures.push_back(kPictures[static_cast<std::size_t>(i % 3)]);
+        for (int i = 0; i < illustrations; ++i)
+            pictures.push_back(kPictures[static_cast<std::size_t>(i % 3)]);
         objects[0]["components"][3]["Illustrations"] = pictures;
         scene(objects.dump().c_str());
         frames(1);
@@ -109,7 +110,9 @@ protected:
     bool arrowShown() { return find("/UI/Arrow").activeSelf(); }
     const Texture* shown(const char* image) { return get<RawImage>(image).texture.get(); }
     const Texture* illustration(int i) { return pages().Illustrations.at(static_cast<std::size_t>(i)).get(); }
-    int texts(const std::string& text) { return static_cast<int>(std::count(journal.begin(), journal.end(), "text:" + text)); }
+    int texts(const std::string& text) {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), "text:" + text));
+    }
 
     static inline const std::vector<std::string> kPictures = {"art/story/ch1_1.svg", "art/story/ch1_2.svg",
                                                               "art/story/ch1_4.svg"};
@@ -290,9 +293,12 @@ TEST_P(PageTurnShape, TheTurningHalfRisesFromItsSideAndLandsOnTheOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageTurnShape,
-                         ::testing::Values(TurnCase{"Left", 1, false, true}, TurnCase{"Right", -1, false, false},
+                         ::testing::Values(TurnCase{"Left", 1, false, true},
+                                           TurnCase{"Right", -1, false, false},
                                            TurnCase{"Down", 2, true, true}, TurnCase{"Up", -2, true, false}),
-                         [](const ::testing::TestParamInfo<TurnCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<TurnCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(StoryPagesTest, SceneControlsForLabelsAndScenery) {
     scene(R"([{"name": "Label", "components": [{"type": "Text", "color": "#ff0000"},

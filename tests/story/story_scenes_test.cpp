@@ -37,10 +37,12 @@ std::string readText(const fs::path& p) {
 
 // The script's last text as the dialogue box shows it.
 std::string lastText(const StoryRun& r) {
-    const std::string script = readText(fs::path(CREASE_SOURCE_ASSETS) / "story" / (r.scene + "." + r.language + ".txt"));
+    const std::string script =
+        readText(fs::path(CREASE_SOURCE_ASSETS) / "story" / (r.scene + "." + r.language + ".txt"));
     const std::size_t at = script.rfind("\nT-");
     std::string text = script.substr(at + 3, script.find(';', at) - at - 3);
-    for (std::size_t n = text.find("\\n"); n != std::string::npos; n = text.find("\\n", n)) text.replace(n, 2, "\n");
+    for (std::size_t n = text.find("\\n"); n != std::string::npos; n = text.find("\\n", n))
+        text.replace(n, 2, "\n");
     return text;
 }
 
@@ -52,8 +54,8 @@ long lastEventFrame(const fs::path& input) {
 class StoryScene : public ::testing::TestWithParam<StoryRun> {
 protected:
     void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("crease-story-" + GetParam().scene + "-" + GetParam().language + "-" +
-                                               std::to_string(::getpid()));
+        dataDir = fs::temp_directory_path() / ("crease-story-" + GetParam().scene + "-" +
+                                               GetParam().language + "-" + std::to_string(::getpid()));
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         ConfigRecord config;
@@ -65,8 +67,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dataDir); }
     GameRun play(std::vector<std::string> extra, long frames) {
-        std::vector<std::string> args = {"--headless", "--scene", GetParam().scene, "--frames", std::to_string(frames),
-                                         "--data-dir", dataDir.string()};
+        std::vector<std::string> args = {"--headless",           "--scene",    GetParam().scene, "--frames",
+                                         std::to_string(frames), "--data-dir", dataDir.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return runGame(args);
     }
@@ -110,9 +112,9 @@ TEST_P(StoryScene, TheLastTextIsInThePlayersLanguage) {
 // other; the chapter still counts as watched.
 TEST_P(StoryScene, SkipLeavesAtOnceAndTheChapterCountsAsWatched) {
     const fs::path skip = dataDir / "skip.json";
-    const nlohmann::json press =
-        GetParam().language == "en" ? nlohmann::json{{"frame", 100}, {"tap", {1190, 655}}}
-                                    : nlohmann::json{{"frame", 100}, {"keys", {"escape"}}};
+    const nlohmann::json press = GetParam().language == "en"
+                                     ? nlohmann::json{{"frame", 100}, {"tap", {1190, 655}}}
+                                     : nlohmann::json{{"frame", 100}, {"keys", {"escape"}}};
     std::ofstream(skip) << nlohmann::json{{"events", {press}}}.dump();
     GameRun run = play({"--input", skip.string()}, 400);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -136,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StoryScene,
 // chapter's stage list; its story button plays it again and comes back to the cards.
 struct Route {
     const char* name;
-    nlohmann::json press;   // on the selection screen
-    std::string heading;  // shown once the story is skipped
+    nlohmann::json press;  // on the selection screen
+    std::string heading;   // shown once the story is skipped
 };
 
 void PrintTo(const Route& r, std::ostream* os) { *os << r.name; }
@@ -145,20 +147,21 @@ void PrintTo(const Route& r, std::ostream* os) { *os << r.name; }
 class StoryRoute : public ::testing::TestWithParam<Route> {};
 
 TEST_P(StoryRoute, LeadsBackWhereItCameFrom) {
-    const fs::path dir = fs::temp_directory_path() / ("crease-route-" + std::string(GetParam().name) + "-" +
-                                                      std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("crease-route-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     nlohmann::json press = GetParam().press;
     press["frame"] = 10;
     std::ofstream(dir / "input.json")
         << nlohmann::json{{"events", {press, {{"frame", 120}, {"keys", {"escape"}}}}}}.dump();
-    GameRun run = runGame({"--headless", "--scene", "StageSelection", "--frames", "400", "--data-dir", dir.string(),
-                           "--input", (dir / "input.json").string(), "--labels"});
+    GameRun run = runGame({"--headless", "--scene", "StageSelection", "--frames", "400", "--data-dir",
+                           dir.string(), "--input", (dir / "input.json").string(), "--labels"});
     const std::string saved = readText(dir / "starsData.dat");
     fs::remove_all(dir);
     ASSERT_FALSE(saved.empty()) << "the story did not play";
-    EXPECT_TRUE(decodeSaveRecord<StarsDataRecord>(std::vector<std::uint8_t>(saved.begin(), saved.end()), "/starsData.dat")
+    EXPECT_TRUE(decodeSaveRecord<StarsDataRecord>(std::vector<std::uint8_t>(saved.begin(), saved.end()),
+                                                  "/starsData.dat")
                     .chapterLooked.at(1));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.result["scene"], "StageSelection");
@@ -168,10 +171,11 @@ TEST_P(StoryRoute, LeadsBackWhereItCameFrom) {
     EXPECT_TRUE(shown) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, StoryRoute,
-                         ::testing::Values(Route{"FirstLook", {{"tap", {410, 390}}}, "Chapter 1 · The first fold"},
-                                           Route{"StoryButton", {{"tap", {410, 78}}}, "Choose a chapter"}),
-                         [](const ::testing::TestParamInfo<Route>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, StoryRoute,
+    ::testing::Values(Route{"FirstLook", {{"tap", {410, 390}}}, "Chapter 1 · The first fold"},
+                      Route{"StoryButton", {{"tap", {410, 78}}}, "Choose a chapter"}),
+    [](const ::testing::TestParamInfo<Route>& p) { return std::string(p.param.name); });
 
 // The story scenes, pictures, animations and solutions are written by tools/storygen.py: a hand
 // edit of one is lost at the next run, so the shipped files must be what the tool writes.
@@ -179,15 +183,16 @@ TEST(StoryContent, TheShippedStoryFilesAreFreshFromTheGenerator) {
     const fs::path assets = CREASE_SOURCE_ASSETS;
     const fs::path out = fs::temp_directory_path() / ("crease-storygen-" + std::to_string(::getpid()));
     fs::remove_all(out);
-    const GameRun run =
-        runProgram("python3", {(assets.parent_path() / "tools" / "storygen.py").string(), "--out", out.string()}, 60);
+    const GameRun run = runProgram(
+        "python3", {(assets.parent_path() / "tools" / "storygen.py").string(), "--out", out.string()}, 60);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     int files = 0;
     for (const auto& e : fs::recursive_directory_iterator(out)) {
         if (!e.is_regular_file()) continue;
         ++files;
         const fs::path shipped = assets / fs::relative(e.path(), out);
-        EXPECT_EQ(readText(e.path()), readText(shipped)) << shipped << " differs: run python3 tools/storygen.py";
+        EXPECT_EQ(readText(e.path()), readText(shipped))
+            << shipped << " differs: run python3 tools/storygen.py";
     }
     fs::remove_all(out);
     EXPECT_GT(files, 0);

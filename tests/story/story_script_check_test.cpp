@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScriptFault{"UnknownWord", "SHOWTEXT;\nT-Hi;\nFLIP;\nOUT;\n", "SHOWTEXT;T-Hola;FLIP;OUT;", 1,
                     "Tale.en.txt:3: unknown command word 'FLIP'"},
-        ScriptFault{"UnknownWordAfterACommandInOneStatement", "HIDETEXT-Show;T-Hi;OUT", "HIDETEXT-Show;T-Hola;OUT", 1,
-                    "Tale.en.txt:1: unknown command word 'Show'"},
+        ScriptFault{"UnknownWordAfterACommandInOneStatement", "HIDETEXT-Show;T-Hi;OUT",
+                    "HIDETEXT-Show;T-Hola;OUT", 1, "Tale.en.txt:1: unknown command word 'Show'"},
         ScriptFault{"SwipeLetter", "SWIPE-X;OUT", "SWIPE-X;OUT", 0,
                     "Tale.en.txt:1: SWIPE letter 'X' is not D, U, L or R"},
         ScriptFault{"SwipeLetterWithBlanks", "SWIPE - L;OUT", "SWIPE - L;OUT", 0,

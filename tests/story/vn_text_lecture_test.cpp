@@ -128,7 +128,9 @@ TEST_F(TextLectureTest, ALabelLaidOutAgainForItsRectangleKeepsTheReveal) {
     auto& render = runtime->requireService<RenderService>();
     auto& lecture = get<VNTextLecture>("/UI/Label");
     auto& label = get<RichTextLabel>("/UI/Label");
-    auto lastAlpha = [&label] { return label.vertexColors()[static_cast<std::size_t>(label.characterInfo(2).vertexIndex)].a; };
+    auto lastAlpha = [&label] {
+        return label.vertexColors()[static_cast<std::size_t>(label.characterInfo(2).vertexIndex)].a;
+    };
     // Never drawn before the text comes: the first drawing lays it out for its rectangle.
     lecture.NewLineText("abc", 0);
     render.drawFrame();

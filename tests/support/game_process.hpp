@@ -20,6 +20,7 @@ struct GameRun {
 // zero, a run still going after that many seconds is killed.
 GameRun runGame(const std::vector<std::string>& args, int timeLimitSeconds = 0);
 // The same for another program, found on the PATH unless the name holds a slash.
-GameRun runProgram(const std::string& program, const std::vector<std::string>& args, int timeLimitSeconds = 0);
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                   int timeLimitSeconds = 0);
 
 }  // namespace crease::test

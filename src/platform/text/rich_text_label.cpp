@@ -21,9 +21,10 @@ const RichTextLabel::CharacterInfo& RichTextLabel::characterInfo(int index) cons
 
 void RichTextLabel::laidOut() {
     const auto& chars = layout().characters();
-    const bool keep = keepAlphas_ && info_.size() == chars.size() &&
-                      std::equal(chars.begin(), chars.end(), info_.begin(),
-                                 [](const auto& c, const CharacterInfo& i) { return c.codepoint == i.character; });
+    const bool keep =
+        keepAlphas_ && info_.size() == chars.size() &&
+        std::equal(chars.begin(), chars.end(), info_.begin(),
+                   [](const auto& c, const CharacterInfo& i) { return c.codepoint == i.character; });
     info_.resize(chars.size());
     colors_.resize(chars.size() * 4);
     laidColor_ = color;
