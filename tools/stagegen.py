@@ -170,7 +170,8 @@ def requirement_of(chapter):
 
 
 def chapter_complete(chapter, first, last):
-    """The screen after a chapter's last stage: its stars, the next chapter's lock, the way on."""
+    """The screen after a chapter's last stage: its stars, the next chapter's lock, the way on (the
+    selection screen, or the scene the chapter names as `after`)."""
     n = chapter["number"]
     card = [ui_text("Title", f"Chapter {n} complete!", 0, 165, 600, 80, 54, es=f"¡Capítulo {n} completado!"),
             ui_text("Name", chapter["title"], 0, 108, 600, 44, 32, "#5a5148", es=chapter["titleEs"]),
@@ -191,7 +192,8 @@ def chapter_complete(chapter, first, last):
     card.append({"name": "Chapters", "position": r["position"], "components": [
         r["rect"], {"type": "Image", "sprite": "art/button.svg"},
         {"type": "Button", "onClick": [{"target": "/Scene", "type": "StageManager",
-                                        "operation": "LoadSceneByNameNotStatic", "argument": "StageSelection"}]}],
+                                        "operation": "LoadSceneByNameNotStatic",
+                                        "argument": chapter.get("after", "StageSelection")}]}],
         "children": [ui_text("Label", "Chapters", 0, 0, 300, 84, 40, es="Capítulos")]})
     return {"objects": [
         SAVE_MANAGER,

@@ -111,7 +111,11 @@ struct FirstLookStoryState {
 
 struct SelectionScreenState {
     static inline std::int32_t chapterToShow;
-    static void resetValues() { chapterToShow = 0; }
+    static inline bool storyFromSelection;  // the running story was opened by the selection's story button
+    static void resetValues() {
+        chapterToShow = 0;
+        storyFromSelection = false;
+    }
 };
 
 // Ads and hints.

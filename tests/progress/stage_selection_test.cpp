@@ -293,8 +293,9 @@ TEST_F(Selection, SelectionScreenShowsSavedStarsAndOpensChaptersByThem) {
     find("UI/Chapters/Chapter 1").requireComponent<Button>().click();
     frames(1);
     EXPECT_EQ(runtime->activeSceneName(), "Chapter1Story");
-    find("UI/Page/Continue").requireComponent<Button>().click();
-    frames(2);
+    find("UI/Skip").requireComponent<Button>().click();
+    for (int i = 0; i < 300 && runtime->activeSceneName() != "StageSelection"; ++i) frames(1);
+    frames(1);
     EXPECT_EQ(runtime->activeSceneName(), "StageSelection");
     find("UI/Chapters/Chapter 1").requireComponent<Button>().click();
     frames(1);

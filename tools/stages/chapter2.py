@@ -1,5 +1,6 @@
 # Chapter 2: the mechanisms, each first on its own and then together with the fold.
-CHAPTER = {"number": 2, "title": "Across the crease", "titleEs": "Tras el pliegue"}
+# The last chapter: the ending story comes before the chapters again.
+CHAPTER = {"number": 2, "title": "Across the crease", "titleEs": "Tras el pliegue", "after": "EndingStory"}
 LAUNCHER = "templates/mechanisms/launcher.json"
 
 STAGES = [
