@@ -152,7 +152,8 @@ TEST(ShippedHints, EveryStageHintIsTheFoldsOfItsSolution) {
     int stages = 0;
     for (const BuildList::Entry& entry : list.entries()) {
         const fs::path solution = assets / "solutions" / (entry.name + ".json");
-        if (!fs::exists(solution)) continue;
+        // Story scenes ship solutions too; only stages have a hint.
+        if (!fs::exists(solution) || !entry.name.starts_with("Stage")) continue;
         ++stages;
         const nlohmann::json scene = readJson(assets / entry.file);
         const nlohmann::json* script = nullptr;
