@@ -79,6 +79,31 @@ void BM_StageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
 
+// The baseline of BM_StageFrame: one opaque copy of a full-screen picture onto the same
+// 1280 x 720 software picture. A lower bound for a frame: every pixel of the screen is written
+// once, which a frame drawn from a cached layer still does before it draws what moves.
+void BM_FullScreenCopy(benchmark::State& state) {
+    auto render = RenderService::headless(1280, 720);
+    SDL_Renderer* r = render->device().sdl();
+    SDL_Texture* layer =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, render->width(), render->height());
+    if (layer == nullptr) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_SetRenderTarget(r, layer);
+    SDL_SetRenderDrawColor(r, 245, 240, 225, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+    for (auto _ : state) {
+        SDL_RenderCopy(r, layer, nullptr, nullptr);
+        SDL_RenderFlush(r);
+    }
+    SDL_DestroyTexture(layer);
+}
+BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
+
 // The frame in which the stage's first fold starts, in a stage freshly opened with cold caches:
 // the picture of the sheet is taken and the paper starts to turn.
 void BM_FoldFirstFrame(benchmark::State& state) {

@@ -82,6 +82,7 @@ std::unique_ptr<RenderService> RenderService::headless(int width, int height) {
 }
 
 RenderService::~RenderService() {
+    if (layer_) SDL_DestroyTexture(layer_);
     device_.reset();
     if (surface_) {
         SDL_DestroyRenderer(renderer_);
@@ -134,7 +135,15 @@ void RenderService::updateRasterScale() {
     device_->setRasterScale(std::max(0.25f, std::min(sx, sy)));
 }
 
+bool RenderService::layerFits() const {
+    if (surface_) return true;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return ow == width_ && oh == height_ && device_->rasterScale() == 1;
+}
+
 void RenderService::drawFrame() {
+    ++framesDrawn_;
     updateRasterScale();
     const Gathered<Camera*> cameras(cameras_);
     gather(cameras_);
@@ -156,10 +165,15 @@ void RenderService::drawFrame() {
     bool cleared = false;
     for (Camera* cam : cameras_) cleared = cleared || (!cam->targetTexture && cam->clearBackground);
     if (!cleared) fillScreen(kPaper);
+    // One camera keeps the layer: the first on the screen that draws its own background.
+    bool layerTaken = !layerCaching_ || !layerFits();
     for (Camera* cam : cameras_)
-        if (!cam->targetTexture)
+        if (!cam->targetTexture) {
+            const bool useLayer = !layerTaken && cam->clearBackground;
+            layerTaken = layerTaken || useLayer;
             drawCamera(*cam, nullptr, static_cast<float>(width_), static_cast<float>(height_),
-                       device_->rasterScale());
+                       device_->rasterScale(), nullptr, useLayer);
+        }
     drawOverlays(static_cast<float>(width_), static_cast<float>(height_));
     device_->flush();
     drawnThisFrame_ = true;
@@ -186,11 +200,13 @@ void RenderService::renderCamera(Camera& camera, const Texture& target, const Pi
 }
 
 void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
-                               const PicturePart* part) {
+                               const PicturePart* part, bool useLayer) {
     device_->flush();
     SDL_SetRenderTarget(renderer_, target ? target : screenTarget_);
     if (part) {
         device_->begin(target, part->background);
+    } else if (useLayer) {
+        // The layer holds the background.
     } else if (camera.clearBackground) {
         if (target)
             device_->begin(target, camera.backgroundColor);
@@ -209,8 +225,11 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
             if (a.z != b.z) return a.z > b.z;
             return a.index < b.index;
         });
-        for (const DrawEntry& e : drawList_)
-            Runtime::invoke(*e.renderable, "render", [&] { e.renderable->draw(*device_, view); });
+        const std::size_t fromLayer = useLayer ? drawLayer(camera, view, target ? target : screenTarget_) : 0;
+        for (std::size_t i = fromLayer; i < drawList_.size(); ++i) {
+            Renderable& r = *drawList_[i].renderable;
+            Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
+        }
     }
     if (part) {
         device_->flush();
@@ -228,6 +247,70 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
     for (Canvas* canvas : cameraCanvases_) canvas->draw(*device_, w, h);
     device_->setRasterScale(saved);
     device_->flush();
+}
+
+std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL_Texture* screen) {
+    PictureKey key;
+    key.add(std::uint64_t{camera.handleId().index} << 32 | camera.handleId().generation);
+    key.add(view.center);
+    key.add(view.halfWidth);
+    key.add(view.halfHeight);
+    key.add(view.width);
+    key.add(view.height);
+    key.add(view.rasterScale);
+    key.add(camera.backgroundColor);
+    // Every entry's key is kept, so that one that stops moving joins the layer the frame after.
+    std::size_t held = 0;
+    bool open = true;
+    for (const DrawEntry& e : drawList_) {
+        Renderable& r = *e.renderable;
+        PictureKey own;
+        own.add(std::uint64_t{r.handleId().index} << 32 | r.handleId().generation);
+        own.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.order)));
+        own.add(e.z);
+        const Affine2 m = r.transform().worldMatrix();
+        for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) own.add(v);
+        r.addPictureKey(own);
+        if (r.seenFrame_ != framesDrawn_) {
+            r.still_ = r.seenFrame_ != 0 && r.seenKey_ == own.value();
+            r.seenKey_ = own.value();
+            r.seenFrame_ = framesDrawn_;
+        }
+        open = open && r.cacheable() && r.still_;
+        if (open) {
+            key.add(own.value());
+            ++held;
+        }
+    }
+    if (layer_ == nullptr) {
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (layer_ == nullptr) throw std::runtime_error(std::string("no layer picture: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    }
+    if (!layerValid_ || layerKey_ != key.value()) {
+        device_->begin(layer_, camera.backgroundColor);
+        bool failed = false;
+        for (std::size_t i = 0; i < held; ++i) {
+            Renderable& r = *drawList_[i].renderable;
+            Runtime::invoke(r, "render", [&] {
+                try {
+                    r.draw(*device_, view);
+                } catch (...) {
+                    failed = true;
+                    throw;
+                }
+            });
+        }
+        device_->flush();
+        // A renderer that failed is tried again, and reported, each frame, as without a layer.
+        layerValid_ = !failed;
+        layerKey_ = key.value();
+        ++layerDraws_;
+        SDL_SetRenderTarget(renderer_, screen);
+    }
+    const SDL_Rect all{0, 0, width_, height_};
+    SDL_RenderCopy(renderer_, layer_, nullptr, &all);
+    return held;
 }
 
 void RenderService::fillScreen(Color color) {
