@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Crease needs to build, test and play; only the missing ones.
-# With "play", only those that building and playing the game needs.
+# With "play", only those that building and playing the game needs. With "media", also the
+# synthesizers that regenerate the committed voice clips and music (`make voices`, `make music`).
 set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkg-config python3
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-    libbox2d-dev libopenal-dev nlohmann-json3-dev
+    libbox2d-dev libopenal-dev libvorbis-dev nlohmann-json3-dev
     fonts-comic-neue
 )
+if [ "${1:-}" = "media" ]; then
+    packages+=(fluidsynth fluid-soundfont-gm vorbis-tools)
+fi
 if [ "${1:-}" != "play" ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev

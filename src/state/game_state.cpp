@@ -27,6 +27,7 @@ const bool initialState = ProcessState::add([] {
     SoundManagerState::resetValues();
     LanguageSelectorState::resetValues();
     BGMPersistenceState::resetValues();
+    DesktopSettingsState::resetValues();
     StoryInputLockerState::resetValues();
     VNTextReaderState::resetValues();
     RandomRotationPerSecondsState::resetValues();

@@ -184,6 +184,26 @@ struct BGMPersistenceState {
     }
 };
 
+// Desktop settings the save files have no room for; kept in the player's settings file, never in
+// the save files, whose bytes stay as they are.
+struct DesktopSettingsState {
+    static constexpr float kMaxTextSpeed = 24;  // the story's reveal tick is 0.25 - 0.01 * speed s
+    static inline float musicVolume;            // 0..1, on top of the music switch
+    static inline float effectsVolume;          // 0..1, on top of the effects switch
+    static inline bool fullscreen;
+    static inline float textSpeed;          // the story's FadeSpeed, 0..kMaxTextSpeed
+    static inline bool reduceMotion;        // no wobble, curl, spinning or camera shake
+    static inline std::string adsProvider;  // "local" (cards drawn by the game) or "none"
+    static void resetValues() {
+        musicVolume = 1;
+        effectsVolume = 1;
+        fullscreen = false;
+        textSpeed = 10;
+        reduceMotion = false;
+        adsProvider = "local";
+    }
+};
+
 // Story.
 
 struct StoryInputLockerState {

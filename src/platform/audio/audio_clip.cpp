@@ -1,6 +1,7 @@
 #include "platform/audio/audio_clip.hpp"
 
 #include <SDL.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,51 @@ namespace crease {
 
 namespace {
 std::uint64_t gNextClipId = 1;
+
+// Longer than any music track the game ships; a damaged header must not claim hours of sound.
+constexpr double kMaxOggSeconds = 600;
+
+// Decodes a whole Ogg Vorbis file, mixing its channels down to the clips' one.
+AudioClipPtr loadOgg(const std::string& path, const std::string& name) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0)
+        throw std::runtime_error("cannot read sound '" + path + "': not Ogg Vorbis");
+    struct Closer {
+        OggVorbis_File* f;
+        ~Closer() { ov_clear(f); }
+    } closer{&vf};
+    const vorbis_info* info = ov_info(&vf, -1);
+    if (info == nullptr || info->channels < 1 || info->rate < 1000 || info->rate > 192000)
+        throw std::runtime_error("cannot read sound '" + path + "': unsupported stream");
+    const int channels = info->channels;
+    const int rate = static_cast<int>(info->rate);
+    const auto maxFrames = static_cast<std::size_t>(kMaxOggSeconds * rate);
+    std::vector<std::int16_t> samples;
+    const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    if (total > 0) samples.reserve(std::min(static_cast<std::size_t>(total), maxFrames));
+    std::vector<std::int16_t> chunk(4096 * static_cast<std::size_t>(channels));
+    int section = 0;
+    for (;;) {
+        const long bytes =
+            ov_read(&vf, reinterpret_cast<char*>(chunk.data()), static_cast<int>(chunk.size() * 2),
+                    SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+        if (bytes == 0) break;
+        if (bytes < 0) throw std::runtime_error("cannot read sound '" + path + "': damaged Ogg Vorbis data");
+        if (ov_info(&vf, section)->channels != channels)
+            throw std::runtime_error("cannot read sound '" + path + "': channel count changes mid-stream");
+        const std::size_t frames = static_cast<std::size_t>(bytes) / 2 / static_cast<std::size_t>(channels);
+        for (std::size_t f = 0; f < frames; ++f) {
+            int sum = 0;
+            for (int c = 0; c < channels; ++c)
+                sum += chunk[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+            samples.push_back(static_cast<std::int16_t>(sum / channels));
+        }
+        if (samples.size() > maxFrames)
+            throw std::runtime_error("cannot read sound '" + path + "': longer than ten minutes");
+    }
+    return AudioClip::fromSamples(std::move(samples), rate, name);
 }
+}  // namespace
 
 AudioClipPtr AudioClip::fromSamples(std::vector<std::int16_t> samples, int sampleRate, std::string name) {
     if (sampleRate < 1000 || sampleRate > 192000)
@@ -114,6 +159,8 @@ AudioClipPtr AudioClip::load(const std::string& file) {
         } catch (const std::exception& e) {
             throw ContentError(file + ": synth: " + e.what());
         }
+    } else if (path.ends_with(".ogg")) {
+        clip = loadOgg(path, file);
     } else {
         SDL_AudioSpec wav;
         Uint8* buffer = nullptr;

@@ -9,7 +9,7 @@
 
 namespace crease {
 
-// A mono sound in 16-bit samples. Clips come from WAV files or are synthesised from a small
+// A mono sound in 16-bit samples. Clips come from WAV or Ogg Vorbis files (channels mixed down) or are synthesised from a small
 // description of notes, so that every sound of the game can be made again from its text:
 //   {"synth": {"sampleRate": 44100, "notes": [{"wave": "sine", "freq": 440, "to": 660,
 //     "duration": 0.2, "volume": 0.5, "attack": 0.01, "release": 0.1, "at": 0}, ...]}}
@@ -37,7 +37,7 @@ private:
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-// "audio/click.wav", "audio/click.json" (a synth description file) or the description inline.
+// "audio/click.wav", "audio/theme.ogg", "audio/click.json" (a synth description file) or the description inline.
 template <>
 struct FieldCodec<AudioClipPtr> {
     static AudioClipPtr read(const Json& j, const LoadContext& ctx);

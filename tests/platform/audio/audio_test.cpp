@@ -69,5 +69,22 @@ TEST_F(AudioTest, WithoutADeviceSourcesFollowTheClock) {
     EXPECT_FALSE(s.isPlaying());
 }
 
+// A stereo tone in the left channel only: mixed down, it keeps its length and half its level.
+TEST_F(AudioTest, OggVorbisDecodesToMonoAndBadFilesSayWhy) {
+    const AudioClipPtr clip = AudioClip::load("left_tone.ogg");
+    EXPECT_EQ(clip->sampleRate(), 22050);
+    EXPECT_NEAR(clip->length(), 0.2, 0.01);
+    const auto peak = std::ranges::max(clip->samples(), {}, [](std::int16_t v) { return std::abs(v); });
+    EXPECT_NEAR(std::abs(peak), 0.25 * 32767, 0.05 * 32767);
+    for (const char* bad : {"not_ogg.ogg", "missing.ogg"}) {
+        try {
+            AudioClip::load(bad);
+            ADD_FAILURE() << bad << " loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace crease::test

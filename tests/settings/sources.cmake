@@ -1,0 +1,3 @@
+target_sources(crease_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/text_changer_language_test.cpp
+)
