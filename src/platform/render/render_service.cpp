@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/base/log.hpp"
@@ -21,6 +22,9 @@ namespace {
 // The sheet's colour where no camera draws.
 constexpr Color kPaper{0.96f, 0.94f, 0.88f, 1};
 constexpr Color kDesk{0.23f, 0.21f, 0.19f, 1};
+// Drawn frames a renderer holds still before it joins the cached layer: a piece moved by the
+// physics steps stands still in the frames that have no step, a few in a row on fast screens.
+constexpr std::uint32_t kStillFrames = 8;
 
 // Stable and allocation-free (std::stable_sort takes a buffer each time); the lists are short.
 template <class T, class Less>
@@ -272,11 +276,11 @@ std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) own.add(v);
         r.addPictureKey(own);
         if (r.seenFrame_ != framesDrawn_) {
-            r.still_ = r.seenFrame_ != 0 && r.seenKey_ == own.value();
+            r.stillFrames_ = r.seenFrame_ != 0 && r.seenKey_ == own.value() ? r.stillFrames_ + 1 : 0;
             r.seenKey_ = own.value();
             r.seenFrame_ = framesDrawn_;
         }
-        open = open && r.cacheable() && r.still_;
+        open = open && r.cacheable() && r.stillFrames_ >= kStillFrames;
         if (open) {
             key.add(own.value());
             ++held;
@@ -365,6 +369,16 @@ void RenderService::saveScreenshot(const std::filesystem::path& file) {
     const int rc = IMG_SavePNG(shot, file.string().c_str());
     SDL_FreeSurface(shot);
     if (rc != 0) throw std::runtime_error("cannot write '" + file.string() + "': " + IMG_GetError());
+}
+
+void RenderService::readPixels(std::vector<std::uint32_t>& out) {
+    SDL_Surface* shot = readScreen();
+    out.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
+                    static_cast<const std::uint8_t*>(shot->pixels) + static_cast<std::ptrdiff_t>(y) * shot->pitch,
+                    static_cast<std::size_t>(width_) * 4);
+    SDL_FreeSurface(shot);
 }
 
 Color RenderService::pixel(int x, int y) {

@@ -51,6 +51,8 @@ public:
     // The current screen picture; throws std::runtime_error if it cannot be read.
     void saveScreenshot(const std::filesystem::path& file);
     Color pixel(int x, int y);
+    // The whole screen picture, row by row, as 0xAARRGGBB.
+    void readPixels(std::vector<std::uint32_t>& out);
 
     // The cached layer of what does not move (on by default); off, every frame is drawn in full.
     void setLayerCaching(bool on) { layerCaching_ = on; }

@@ -47,8 +47,8 @@ private:
 // z) first, then in scene order.
 //
 // What does not move is drawn once into a cached layer, copied to the screen each frame: the
-// renderers at the bottom of the order that may join it and have held still since the last
-// drawn frame. Moving its object, changing its order or its picture draws the layer again.
+// renderers at the bottom of the order that may join it and have held still for a few drawn
+// frames. Moving its object, changing its order or its picture draws the layer again.
 class Renderable : public Component {
 public:
     ~Renderable() override;
@@ -71,10 +71,10 @@ public:
 private:
     friend class RenderService;
     std::uint32_t changes_ = 0;
-    // The key when last drawn, and whether it was the same the frame before.
+    // The key when last drawn, and for how many drawn frames it has not changed.
     std::uint64_t seenKey_ = 0;
     std::uint64_t seenFrame_ = 0;
-    bool still_ = false;
+    std::uint32_t stillFrames_ = 0;
 };
 
 }  // namespace crease
