@@ -198,9 +198,17 @@ void RenderService::renderCamera(Camera& camera) {
 
 void RenderService::renderCamera(Camera& camera, const Texture& target, const PicturePart& part) {
     if (!target.isRenderTarget()) throw std::invalid_argument("'" + target.name() + "' is no render target");
+    // Also taken while the frame is drawn: what was being drawn on goes on afterwards.
+    device_->flush();
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    device_->resetTouched();
     drawCamera(camera, device_->target(target), static_cast<float>(target.width()),
                static_cast<float>(target.height()), 1, &part);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    const SDL_Rect all{0, 0, target.width(), target.height()}, touched = device_->touched();
+    SDL_Rect drawn{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&all, &touched, &drawn)) drawn = {0, 0, 0, 0};
+    device_->setDrawnPart(target, drawn);
+    SDL_SetRenderTarget(renderer_, was);
 }
 
 void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
