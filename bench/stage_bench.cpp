@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <functional>
 #include <memory>
@@ -104,6 +105,12 @@ void BM_FullScreenCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
 
+// Bytes taken from the heap, where the software renderer keeps its pictures.
+std::size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 // The frame in which the stage's first fold starts, in a stage freshly opened with cold caches:
 // the picture of the sheet is taken and the paper starts to turn.
 void BM_FoldFirstFrame(benchmark::State& state) {
@@ -115,12 +122,15 @@ void BM_FoldFirstFrame(benchmark::State& state) {
         FoldingScript& folding = foldingOf(*run->runtime);
         const std::size_t pictures =
             Runtime::current().requireService<RenderService>().device().cachedPictures();
+        const std::size_t heapBefore = heapInUse();
         state.ResumeTiming();
         folding.SetDirectionFold(FoldSide::RightHalf);
         run->frame();
         state.PauseTiming();
         state.counters["picturesDrawnAnew"] = static_cast<double>(
             Runtime::current().requireService<RenderService>().device().cachedPictures() - pictures);
+        state.counters["heapGrowthMiB"] =
+            static_cast<double>(heapInUse() - heapBefore) / (1024.0 * 1024.0);
         run.reset();
         state.ResumeTiming();
     }
