@@ -166,10 +166,11 @@ void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Rect& fro
                                      SDL_RendererFlip flip, SDL_Color color) {
     auto it = colours_.find(&texture);
     if (it == colours_.end()) return;  // nothing kept yet
-    // Outside what the picture covers it is clear and adds nothing: copy only the rest.
-    const SDL_Rect part = drawnPart(texture);
-    SDL_Rect from;
-    if (!SDL_IntersectRect(&fromAll, &part, &from)) return;
+    // Outside what the picture covers it is clear and adds nothing: a copy at its own size
+    // copies only the rest (a stretched part would sample the picture a little differently).
+    SDL_Rect from = fromAll;
+    const bool unscaled = to.w == static_cast<float>(fromAll.w) && to.h == static_cast<float>(fromAll.h);
+    if (const SDL_Rect part = drawnPart(texture); unscaled && !SDL_IntersectRect(&fromAll, &part, &from)) return;
     const float sx = to.w / static_cast<float>(fromAll.w), sy = to.h / static_cast<float>(fromAll.h);
     const float left = static_cast<float>(from.x - fromAll.x),
                 right = static_cast<float>(fromAll.x + fromAll.w - from.x - from.w);
