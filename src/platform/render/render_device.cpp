@@ -170,7 +170,8 @@ void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Rect& fro
     // copies only the rest (a stretched part would sample the picture a little differently).
     SDL_Rect from = fromAll;
     const bool unscaled = to.w == static_cast<float>(fromAll.w) && to.h == static_cast<float>(fromAll.h);
-    if (const SDL_Rect part = drawnPart(texture); unscaled && !SDL_IntersectRect(&fromAll, &part, &from)) return;
+    const SDL_Rect part = drawnPart(texture);
+    if (!SDL_HasIntersection(&fromAll, &part) || (unscaled && !SDL_IntersectRect(&fromAll, &part, &from))) return;
     const float sx = to.w / static_cast<float>(fromAll.w), sy = to.h / static_cast<float>(fromAll.h);
     const float left = static_cast<float>(from.x - fromAll.x),
                 right = static_cast<float>(fromAll.x + fromAll.w - from.x - from.w);
