@@ -216,7 +216,7 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
     device_->flush();
     SDL_SetRenderTarget(renderer_, target ? target : screenTarget_);
     if (part) {
-        device_->begin(target, part->background);
+        // Cleared below, unless the layer already holds the bottom of the picture.
     } else if (useLayer) {
         // The layer holds the background.
     } else if (camera.clearBackground) {
@@ -237,7 +237,8 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
             if (a.z != b.z) return a.z > b.z;
             return a.index < b.index;
         });
-        const std::size_t fromLayer = useLayer ? drawLayer(camera, view, target ? target : screenTarget_) : 0;
+        std::size_t fromLayer = useLayer ? drawLayer(camera, view, target ? target : screenTarget_) : 0;
+        if (part) fromLayer = partFromLayer(view, target, *part);
         for (std::size_t i = fromLayer; i < drawList_.size(); ++i) {
             Renderable& r = *drawList_[i].renderable;
             Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
@@ -261,20 +262,22 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
     device_->flush();
 }
 
-std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL_Texture* screen) {
+std::uint64_t RenderService::bottomKey(const View& view, Color background,
+                                       std::size_t& held, bool note) {
+    // Cameras draw every renderer alike, so the view stands for the camera: another camera
+    // that sees the same may start its pictures from the layer.
     PictureKey key;
-    key.add(std::uint64_t{camera.handleId().index} << 32 | camera.handleId().generation);
     key.add(view.center);
     key.add(view.halfWidth);
     key.add(view.halfHeight);
     key.add(view.width);
     key.add(view.height);
     key.add(view.rasterScale);
-    key.add(camera.backgroundColor);
-    // Every entry's key is kept, so that one that stops moving joins the layer the frame after.
-    std::size_t held = 0;
+    key.add(background);
+    held = 0;
     bool open = true;
     for (const DrawEntry& e : drawList_) {
+        if (!open && !note) break;
         Renderable& r = *e.renderable;
         PictureKey own;
         own.add(std::uint64_t{r.handleId().index} << 32 | r.handleId().generation);
@@ -283,7 +286,7 @@ std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL
         const Affine2 m = r.transform().worldMatrix();
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) own.add(v);
         r.addPictureKey(own);
-        if (r.seenFrame_ != framesDrawn_) {
+        if (note && r.seenFrame_ != framesDrawn_) {
             r.stillFrames_ = r.seenFrame_ != 0 && r.seenKey_ == own.value() ? r.stillFrames_ + 1 : 0;
             r.seenKey_ = own.value();
             r.seenFrame_ = framesDrawn_;
@@ -294,12 +297,19 @@ std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL
             ++held;
         }
     }
+    return key.value();
+}
+
+std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL_Texture* screen) {
+    // Every entry's key is noted, so that one that stops moving joins the layer a few frames on.
+    std::size_t held = 0;
+    const std::uint64_t key = bottomKey(view, camera.backgroundColor, held, true);
     if (layer_ == nullptr) {
         layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
         if (layer_ == nullptr) throw std::runtime_error(std::string("no layer picture: ") + SDL_GetError());
         SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     }
-    if (!layerValid_ || layerKey_ != key.value()) {
+    if (!layerValid_ || layerKey_ != key) {
         device_->begin(layer_, camera.backgroundColor);
         bool failed = false;
         for (std::size_t i = 0; i < held; ++i) {
@@ -316,13 +326,27 @@ std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL
         device_->flush();
         // A renderer that failed is tried again, and reported, each frame, as without a layer.
         layerValid_ = !failed;
-        layerKey_ = key.value();
+        layerKey_ = key;
         ++layerDraws_;
         SDL_SetRenderTarget(renderer_, screen);
     }
     const SDL_Rect all{0, 0, width_, height_};
     SDL_RenderCopy(renderer_, layer_, nullptr, &all);
     return held;
+}
+
+std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target,
+                                        const PicturePart& part) {
+    // The same renderers of the same looks over the same background, as the layer was drawn:
+    // the picture starts as a copy of it.
+    std::size_t held = 0;
+    if (layerCaching_ && layerValid_ && layer_ != nullptr &&
+        bottomKey(view, part.background, held, false) == layerKey_ && held > 0) {
+        device_->copyOpaque(layer_, SDL_FRect{0, 0, view.width, view.height});
+        return held;
+    }
+    device_->begin(target, part.background);
+    return 0;
 }
 
 void RenderService::fillScreen(Color color) {
