@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/folding_script.hpp"
+#include "platform/base/random.hpp"
 #include "platform/objects/runtime.hpp"
 #include "platform/render/render_service.hpp"
 #include "platform/render/sprite_renderer.hpp"
@@ -81,6 +82,29 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
         EXPECT_EQ(cachedAgainstFull(), 0) << c.change << ", settled";
         frames(2);
         EXPECT_EQ(render().layerDraws(), draws) << c.change << ": a still stage draws its layer again";
+    }
+    EXPECT_EQ(Log::errorCount(), 0);
+}
+
+// The pictures a fold takes start from the layer where it holds their bottom: the same stage
+// folded with and without the layer turns through the same frames.
+TEST_F(CachedLayer, AFoldTurnsThroughTheSameFramesWithoutTheLayer) {
+    std::vector<std::uint32_t> shots[2][3];
+    for (int cached : {1, 0}) {
+        render().setLayerCaching(cached == 1);
+        Random::seed(7);
+        ASSERT_TRUE(runtime->loadSceneNow(1));
+        frames(20);
+        find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(FoldSide::UpperHalf);
+        for (int k = 0; k < 3; ++k) {
+            frames(k == 0 ? 1 : 10);  // the fold's first frame, then the flap upright and past it
+            render().readPixels(shots[cached][k]);
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        int n = 0;
+        for (std::size_t i = 0; i < shots[0][k].size(); ++i) n += shots[0][k][i] != shots[1][k][i];
+        EXPECT_EQ(n, 0) << "fold frame " << k;
     }
     EXPECT_EQ(Log::errorCount(), 0);
 }
