@@ -86,8 +86,8 @@ BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
 void BM_FullScreenCopy(benchmark::State& state) {
     auto render = RenderService::headless(1280, 720);
     SDL_Renderer* r = render->device().sdl();
-    SDL_Texture* layer =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, render->width(), render->height());
+    SDL_Texture* layer = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           render->width(), render->height());
     if (layer == nullptr) {
         state.SkipWithError(SDL_GetError());
         return;
@@ -129,8 +129,7 @@ void BM_FoldFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         state.counters["picturesDrawnAnew"] = static_cast<double>(
             Runtime::current().requireService<RenderService>().device().cachedPictures() - pictures);
-        state.counters["heapGrowthMiB"] =
-            static_cast<double>(heapInUse() - heapBefore) / (1024.0 * 1024.0);
+        state.counters["heapGrowthMiB"] = static_cast<double>(heapInUse() - heapBefore) / (1024.0 * 1024.0);
         run.reset();
         state.ResumeTiming();
     }

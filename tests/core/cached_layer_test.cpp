@@ -19,7 +19,8 @@ namespace {
 // pictures are the same to the bit, before and after whatever changes what the layer holds.
 class CachedLayer : public GameFixture {
 protected:
-    CachedLayer() : GameFixture({{"MainMenu", "scenes/MainMenu.json"}, {"Stage2-10", "scenes/Stage2-10.json"}}) {}
+    CachedLayer()
+        : GameFixture({{"MainMenu", "scenes/MainMenu.json"}, {"Stage2-10", "scenes/Stage2-10.json"}}) {}
 
     void SetUp() override {
         GameFixture::SetUp();
@@ -61,11 +62,17 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
     const Case cases[] = {
         {"nothing", [] {}},
         {"a fold", [&] { sheet.requireComponent<FoldingScript>().SetDirectionFold(FoldSide::RightHalf); }},
-        {"a piece moves", [&] { spike.transform().setLocalPosition(spike.transform().localPosition() + Vec3{0.5f, 0, 0}); }},
+        {"a piece moves",
+         [&] {
+             spike.transform().setLocalPosition(spike.transform().localPosition() + Vec3{0.5f, 0, 0});
+         }},
         {"a piece turns another colour",
-         [&] { spike.requireComponent<SpriteRenderer>().color = Color{0.2f, 0.5f, 0.9f, 1}; }},
+         [&] {
+             spike.requireComponent<SpriteRenderer>().color = Color{0.2f, 0.5f, 0.9f, 1};
+         }},
         {"a piece is hidden", [&] { spike.setActive(false); }},
-        {"the camera moves", [&] {
+        {"the camera moves",
+         [&] {
              GameObject& cam = find("/Stage/Main Camera");
              cam.transform().setLocalPosition(cam.transform().localPosition() + Vec3{0.25f, 0.1f, 0});
          }},

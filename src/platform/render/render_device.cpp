@@ -171,7 +171,8 @@ void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Rect& fro
     SDL_Rect from = fromAll;
     const bool unscaled = to.w == static_cast<float>(fromAll.w) && to.h == static_cast<float>(fromAll.h);
     const SDL_Rect part = drawnPart(texture);
-    if (!SDL_HasIntersection(&fromAll, &part) || (unscaled && !SDL_IntersectRect(&fromAll, &part, &from))) return;
+    if (!SDL_HasIntersection(&fromAll, &part) || (unscaled && !SDL_IntersectRect(&fromAll, &part, &from)))
+        return;
     const float sx = to.w / static_cast<float>(fromAll.w), sy = to.h / static_cast<float>(fromAll.h);
     const float left = static_cast<float>(from.x - fromAll.x),
                 right = static_cast<float>(fromAll.x + fromAll.w - from.x - from.w);
@@ -263,7 +264,8 @@ void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle
     if (angle == 0) {
         touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     } else {
-        const float r = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2, cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+        const float r = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2, cx = dst.x + dst.w / 2,
+                    cy = dst.y + dst.h / 2;
         touch(cx - r, cy - r, cx + r, cy + r);
     }
     SDL_Color c = toSdl(tint);

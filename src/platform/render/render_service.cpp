@@ -262,8 +262,7 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
     device_->flush();
 }
 
-std::uint64_t RenderService::bottomKey(const View& view, Color background,
-                                       std::size_t& held, bool note) {
+std::uint64_t RenderService::bottomKey(const View& view, Color background, std::size_t& held, bool note) {
     // Cameras draw every renderer alike, so the view stands for the camera: another camera
     // that sees the same may start its pictures from the layer.
     PictureKey key;
@@ -305,7 +304,8 @@ std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL
     std::size_t held = 0;
     const std::uint64_t key = bottomKey(view, camera.backgroundColor, held, true);
     if (layer_ == nullptr) {
-        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        layer_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
         if (layer_ == nullptr) throw std::runtime_error(std::string("no layer picture: ") + SDL_GetError());
         SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     }
@@ -335,8 +335,7 @@ std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL
     return held;
 }
 
-std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target,
-                                        const PicturePart& part) {
+std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part) {
     // The same renderers of the same looks over the same background, as the layer was drawn:
     // the picture starts as a copy of it.
     std::size_t held = 0;
@@ -407,9 +406,10 @@ void RenderService::readPixels(std::vector<std::uint32_t>& out) {
     SDL_Surface* shot = readScreen();
     out.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     for (int y = 0; y < height_; ++y)
-        std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
-                    static_cast<const std::uint8_t*>(shot->pixels) + static_cast<std::ptrdiff_t>(y) * shot->pitch,
-                    static_cast<std::size_t>(width_) * 4);
+        std::memcpy(
+            out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
+            static_cast<const std::uint8_t*>(shot->pixels) + static_cast<std::ptrdiff_t>(y) * shot->pitch,
+            static_cast<std::size_t>(width_) * 4);
     SDL_FreeSurface(shot);
 }
 

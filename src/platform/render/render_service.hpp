@@ -74,12 +74,10 @@ private:
     std::size_t drawLayer(const Camera& camera, const View& view, SDL_Texture* screen);
     // The key of the layer that the bottom of the draw list makes, and how many entries it
     // holds; `note` keeps each entry's key to tell whether it holds still.
-    std::uint64_t bottomKey(const View& view, Color background, std::size_t& held,
-                            bool note);
+    std::uint64_t bottomKey(const View& view, Color background, std::size_t& held, bool note);
     // Starts a picture of a part of the view: a copy of the layer where the layer holds its
     // bottom, else cleared; returns how many entries of the draw list that copy drew.
-    std::size_t partFromLayer(const View& view, SDL_Texture* target,
-                              const PicturePart& part);
+    std::size_t partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part);
     // The layer is copied 1:1, so only where the screen's pixels are render units.
     bool layerFits() const;
     void drawOverlays(float w, float h);
