@@ -77,9 +77,12 @@ struct StageScene {
     }
 };
 
+// Every frame drawn in full, as the baseline does: the scene holds still, so the cached layer
+// would draw it as one copy (BM_StageFrame measures that path).
 void BM_RenderScene(benchmark::State& state) {
     StageScene scene;
     RenderService& render = Runtime::current().requireService<RenderService>();
+    render.setLayerCaching(false);
     render.drawFrame();
     std::size_t before = bench::allocationCount();
     for (auto _ : state) render.drawFrame();

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <functional>
 #include <memory>
@@ -79,6 +80,37 @@ void BM_StageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
 
+// The baseline of BM_StageFrame: one opaque copy of a full-screen picture onto the same
+// 1280 x 720 software picture. A lower bound for a frame: every pixel of the screen is written
+// once, which a frame drawn from a cached layer still does before it draws what moves.
+void BM_FullScreenCopy(benchmark::State& state) {
+    auto render = RenderService::headless(1280, 720);
+    SDL_Renderer* r = render->device().sdl();
+    SDL_Texture* layer = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           render->width(), render->height());
+    if (layer == nullptr) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_SetRenderTarget(r, layer);
+    SDL_SetRenderDrawColor(r, 245, 240, 225, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+    for (auto _ : state) {
+        SDL_RenderCopy(r, layer, nullptr, nullptr);
+        SDL_RenderFlush(r);
+    }
+    SDL_DestroyTexture(layer);
+}
+BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
+
+// Bytes taken from the heap, where the software renderer keeps its pictures.
+std::size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 // The frame in which the stage's first fold starts, in a stage freshly opened with cold caches:
 // the picture of the sheet is taken and the paper starts to turn.
 void BM_FoldFirstFrame(benchmark::State& state) {
@@ -90,12 +122,14 @@ void BM_FoldFirstFrame(benchmark::State& state) {
         FoldingScript& folding = foldingOf(*run->runtime);
         const std::size_t pictures =
             Runtime::current().requireService<RenderService>().device().cachedPictures();
+        const std::size_t heapBefore = heapInUse();
         state.ResumeTiming();
         folding.SetDirectionFold(FoldSide::RightHalf);
         run->frame();
         state.PauseTiming();
         state.counters["picturesDrawnAnew"] = static_cast<double>(
             Runtime::current().requireService<RenderService>().device().cachedPictures() - pictures);
+        state.counters["heapGrowthMiB"] = static_cast<double>(heapInUse() - heapBefore) / (1024.0 * 1024.0);
         run.reset();
         state.ResumeTiming();
     }

@@ -14,6 +14,10 @@ GOALS = [
     ("physics scene / bare Box2D", "BM_PhysicsScene/200", "BM_BareBox2D/200", 1.2),
     ("render scene / bare SDL", "BM_RenderScene", "BM_BareSDLDraw", 1.2),
     ("first fold frame / stage frame", "BM_FoldFirstFrame", "BM_StageFrame", 1.3),
+    # Baseline: one opaque full-screen copy, which a frame drawn from the cached layer of what
+    # does not move still makes before it draws what moves and the interface. Before the layer
+    # the stage frame measured about 17 times the copy.
+    ("stage frame / full-screen copy", "BM_StageFrame", "BM_FullScreenCopy", 2.0),
     ("cold stage load, ms", "BM_StageLoad/0", None, 8.0),
     ("undo of the last fold, ms", "BM_UndoLastFold", None, 50.0),
 ]

@@ -72,6 +72,7 @@ void FoldingScript::start() {
     GameObject* paper = fx ? fx->findChild("MaskImage") : nullptr;
     if (paper == nullptr) throw MissingComponent("no object tagged \"PaperFX\" with a child \"MaskImage\"");
     Paper = paper;
+    if (auto* picture = paper->getComponent<PaperFoldImage>()) picture->prepare();
     GameObject* camera = runtime().findWithTag("RenderTextureCamera");
     if (camera == nullptr) throw MissingComponent("no object tagged \"RenderTextureCamera\"");
     cam = &camera->requireComponent<Camera>();

@@ -135,8 +135,27 @@ void PaperFoldImage::takeLanded(Camera& camera, const GameObject& sheet,
 
     const FoldPieces pieces{&sheet, movers, over_};
     if (texture) camera.renderPart(*texture, {&showsUnder, &pieces, camera.backgroundColor.withAlpha(1)});
-    takeAlone(camera, flapBack, &showsLanded, pieces);
     takeAlone(camera, overFlap, &showsOver, pieces);
+    camera_ = camera;
+    sheet_ = &sheet;
+    movers_.assign(movers.begin(), movers.end());
+    backPending_ = flapBack != nullptr;
+}
+
+void PaperFoldImage::takeBack() {
+    backPending_ = false;
+    Camera* camera = camera_.tryGet();
+    const GameObject* sheet = sheet_.tryGet();
+    if (camera == nullptr || sheet == nullptr) return;
+    takeAlone(*camera, flapBack, &showsLanded, FoldPieces{sheet, movers_, over_});
+}
+
+void PaperFoldImage::prepare() {
+    RenderService* r = Runtime::find<RenderService>();
+    if (r == nullptr) return;
+    if (texture) r->device().prepare(*texture, false);
+    for (const TexturePtr* alone : {&flapFront, &flapBack, &overFlap})
+        if (*alone) r->device().prepare(**alone, true);
 }
 
 float PaperFoldImage::progress() const {
@@ -196,7 +215,9 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
     auto wholePicture = [&](const Texture& t) { return SDL_Rect{0, 0, t.width(), t.height()}; };
 
     // The sheet as the fold leaves it, the half the flap lifts off included.
-    if (wholeRect) {
+    if (wholeRect && color.a >= 1) {
+        device.copyOpaque(device.target(*texture), *wholeRect);
+    } else if (wholeRect) {
         device.copy(device.target(*texture), *wholeRect, 0, SDL_FLIP_NONE, Color{1, 1, 1, color.a});
     } else {
         const Vec2 p[4] = {{lo.x, hi.y}, hi, {hi.x, lo.y}, lo};
@@ -219,6 +240,7 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
     // crease turns with the rest of it. Past the upright the back shows, where each point of
     // the landed pieces sits at -u, so that they keep their orientation.
     const bool back = c < 0;
+    if (back && backPending_) takeBack();
     const float lift = kLiftWidening * sn;
     const float light = kUprightBrightness + kFlatBrightnessGain * std::fabs(c);
     // A software renderer draws textured triangles many times slower than plain copies, so

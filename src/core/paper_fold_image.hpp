@@ -41,14 +41,24 @@ public:
     // a mirrored counter has turned readable by the end of the frame's updates).
     void takeFront(Camera& camera, const GameObject& sheet, std::span<const Ref<GameObject>> movers);
     void takeLanded(Camera& camera, const GameObject& sheet, std::span<const Ref<GameObject>> movers);
+    // Makes the render targets while the stage loads, so that the fold's first frame does not.
+    void prepare();
 
     // 0 before the flap lifts, 1 when it lies on the other half.
     float progress() const;
     int side() const;
 
 private:
+    // The flap's back shows only past the upright, so its picture waits until then: the pieces
+    // lie where they landed while the game stands still for the fold.
+    void takeBack();
+
     Ref<Animator> animation_;
     std::vector<const Renderable*> over_;
+    Ref<Camera> camera_;
+    Ref<const GameObject> sheet_;
+    std::vector<Ref<GameObject>> movers_;
+    bool backPending_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

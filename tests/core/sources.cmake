@@ -1,5 +1,6 @@
 target_sources(crease_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/black_fade_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cached_layer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/camera_shake_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/folding_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_clock_test.cpp

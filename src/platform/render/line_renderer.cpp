@@ -20,6 +20,14 @@ void LineRenderer::describe(TypeBuilder<LineRenderer>& t) {
         .field("sortingOrder", &LineRenderer::sortingOrder);
 }
 
+void LineRenderer::addPictureKey(PictureKey& key) const {
+    key.add(width);
+    key.add(color);
+    key.add(useWorldSpace);
+    key.add(loop);
+    for (const Vec3& p : positions_) key.add(p);
+}
+
 void LineRenderer::setPositionCount(int count) {
     if (count < 0) throw IndexOutOfRange("a line cannot have " + std::to_string(count) + " points");
     positions_.resize(static_cast<std::size_t>(count));

@@ -33,6 +33,17 @@ void MeshRenderer::setColor(std::string_view property, Color color) {
     colors_.emplace_back(std::string(property), color);
 }
 
+void MeshRenderer::addPictureKey(PictureKey& key) const {
+    key.add(color_);
+    const auto* filter = gameObject().getComponent<MeshFilter>();
+    if (filter == nullptr || !filter->sharedMesh) return;
+    const Mesh& mesh = *filter->sharedMesh;
+    key.add(filter->sharedMesh.get());
+    for (const Vec2& v : mesh.vertices) key.add(v);
+    for (const Color& c : mesh.colors) key.add(c);
+    for (int i : mesh.triangles) key.add(static_cast<std::uint64_t>(i));
+}
+
 void MeshRenderer::draw(RenderDevice& device, const View& view) {
     const auto* filter = gameObject().getComponent<MeshFilter>();
     if (filter == nullptr || !filter->sharedMesh || color_.a <= 0) return;

@@ -18,6 +18,8 @@ class MeshRenderer : public Renderable {
 public:
     static void describe(TypeBuilder<MeshRenderer>& t);
     void draw(RenderDevice& device, const View& view) override;
+    bool cacheable() const override { return true; }
+    void addPictureKey(PictureKey& key) const override;
 
     Color getColor(std::string_view property) const;
     void setColor(std::string_view property, Color color);

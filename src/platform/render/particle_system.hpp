@@ -17,6 +17,11 @@ public:
     void awake() override;
     void update() override;
     void draw(RenderDevice& device, const View& view) override;
+    // With no particle in flight it draws nothing, which the cached layer can hold.
+    bool cacheable() const override { return alive_ == 0; }
+    void addPictureKey(PictureKey& key) const override {
+        key.add(std::uint64_t{static_cast<std::uint32_t>(alive_)});
+    }
 
     void Play();
     // Stops emitting; particles in flight live out their lives.

@@ -79,17 +79,53 @@ SDL_Texture* RenderDevice::target(const Texture& texture) {
     return t;
 }
 
-void RenderDevice::keepColour(const Texture& texture) {
-    SDL_Texture* picture = target(texture);
-    SDL_Texture*& colour = colours_[&texture];
-    if (colour == nullptr) {
-        colour = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                   texture.width(), texture.height());
-        if (colour == nullptr)
-            throw std::runtime_error("no colour target '" + texture.name() + "': " + SDL_GetError());
-        SDL_SetTextureBlendMode(colour, SDL_BLENDMODE_ADD);
-        SDL_SetTextureScaleMode(colour, SDL_ScaleModeLinear);
+void RenderDevice::prepare(const Texture& texture, bool withColour) {
+    const bool made = targets_.count(&texture) != 0 && (!withColour || colours_.count(&texture) != 0);
+    if (made) return;
+    flush();
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    // Cleared once, so that their memory is in place before the first picture.
+    SDL_SetRenderTarget(renderer_, target(texture));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    if (withColour) {
+        SDL_Texture*& colour = colours_[&texture];
+        if (colour == nullptr) {
+            colour = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                       texture.width(), texture.height());
+            if (colour == nullptr)
+                throw std::runtime_error("no colour target '" + texture.name() + "': " + SDL_GetError());
+            SDL_SetTextureBlendMode(colour, SDL_BLENDMODE_ADD);
+            SDL_SetTextureScaleMode(colour, SDL_ScaleModeLinear);
+        }
+        SDL_SetRenderTarget(renderer_, colour);
+        SDL_RenderClear(renderer_);
     }
+    SDL_SetRenderTarget(renderer_, was);
+}
+
+SDL_Rect RenderDevice::drawnPart(const Texture& texture) const {
+    if (auto it = drawn_.find(&texture); it != drawn_.end()) return it->second;
+    return {0, 0, texture.width(), texture.height()};
+}
+
+void RenderDevice::touch(float x0, float y0, float x1, float y1) {
+    // A pixel more on each side for the rasterizer's rounding.
+    const int ax = static_cast<int>(std::floor(x0)) - 1, ay = static_cast<int>(std::floor(y0)) - 1;
+    const int bx = static_cast<int>(std::ceil(x1)) + 1, by = static_cast<int>(std::ceil(y1)) + 1;
+    if (touched_.w <= 0 || touched_.h <= 0) {
+        touched_ = {ax, ay, bx - ax, by - ay};
+        return;
+    }
+    const int lx = std::min(touched_.x, ax), ly = std::min(touched_.y, ay);
+    const int hx = std::max(touched_.x + touched_.w, bx), hy = std::max(touched_.y + touched_.h, by);
+    touched_ = {lx, ly, hx - lx, hy - ly};
+}
+
+void RenderDevice::keepColour(const Texture& texture) {
+    prepare(texture, true);
+    SDL_Texture* picture = target(texture);
+    SDL_Texture* colour = colours_[&texture];
     flush();
     SDL_Texture* was = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, colour);
@@ -97,7 +133,17 @@ void RenderDevice::keepColour(const Texture& texture) {
     SDL_SetTextureColorMod(picture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture, 255);
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+    // Only what the picture covers, once what the last one covered is black again.
+    SDL_Rect& kept = colourParts_[&texture];
+    if (kept.w > 0 && kept.h > 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &kept);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect part = drawnPart(texture);
+    SDL_RenderCopy(renderer_, picture, &part, &part);
+    kept = part;
     SDL_RenderFlush(renderer_);  // queued draws may read the blend mode when they run
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, was);
@@ -116,10 +162,25 @@ void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Vertex* v
     flush();
 }
 
-void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Rect& from, const SDL_FRect& to,
+void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Rect& fromAll, const SDL_FRect& to,
                                      SDL_RendererFlip flip, SDL_Color color) {
     auto it = colours_.find(&texture);
     if (it == colours_.end()) return;  // nothing kept yet
+    // Outside what the picture covers it is clear and adds nothing: a copy at its own size
+    // copies only the rest (a stretched part would sample the picture a little differently).
+    SDL_Rect from = fromAll;
+    const bool unscaled = to.w == static_cast<float>(fromAll.w) && to.h == static_cast<float>(fromAll.h);
+    const SDL_Rect part = drawnPart(texture);
+    if (!SDL_HasIntersection(&fromAll, &part) || (unscaled && !SDL_IntersectRect(&fromAll, &part, &from)))
+        return;
+    const float sx = to.w / static_cast<float>(fromAll.w), sy = to.h / static_cast<float>(fromAll.h);
+    const float left = static_cast<float>(from.x - fromAll.x),
+                right = static_cast<float>(fromAll.x + fromAll.w - from.x - from.w);
+    const float top = static_cast<float>(from.y - fromAll.y),
+                bottom = static_cast<float>(fromAll.y + fromAll.h - from.y - from.h);
+    const SDL_FRect dst{to.x + ((flip & SDL_FLIP_HORIZONTAL) ? right : left) * sx,
+                        to.y + ((flip & SDL_FLIP_VERTICAL) ? bottom : top) * sy,
+                        static_cast<float>(from.w) * sx, static_cast<float>(from.h) * sy};
     flush();
     const auto fade = [&color](Uint8 c) { return static_cast<Uint8>(c * color.a / 255); };
     SDL_Texture* picture = target(texture);
@@ -129,9 +190,9 @@ void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Rect& fro
     // rotation through a temporary surface.
     auto copy = [&](SDL_Texture* t) {
         if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(renderer_, t, &from, &to);
+            SDL_RenderCopyF(renderer_, t, &from, &dst);
         else
-            SDL_RenderCopyExF(renderer_, t, &from, &to, 0, nullptr, flip);
+            SDL_RenderCopyExF(renderer_, t, &from, &dst, 0, nullptr, flip);
     };
     copy(picture);
     SDL_SetTextureColorMod(picture, 255, 255, 255);
@@ -200,6 +261,13 @@ void RenderDevice::begin(SDL_Texture* target, Color clear) {
 void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
                         Color tint) {
     flush();
+    if (angle == 0) {
+        touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    } else {
+        const float r = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2, cx = dst.x + dst.w / 2,
+                    cy = dst.y + dst.h / 2;
+        touch(cx - r, cy - r, cx + r, cy + r);
+    }
     SDL_Color c = toSdl(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -207,6 +275,19 @@ void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     else
         SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
+}
+
+void RenderDevice::copyOpaque(SDL_Texture* texture, const SDL_FRect& dst) {
+    flush();
+    touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &was);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    SDL_RenderFlush(renderer_);  // queued draws may read the blend mode when they run
+    SDL_SetTextureBlendMode(texture, was);
 }
 
 void RenderDevice::quad(SDL_Texture* texture, const Vec2 (&p)[4], Vec2 uvMin, Vec2 uvMax, SDL_Color color) {
@@ -224,6 +305,16 @@ void RenderDevice::triangles(SDL_Texture* texture, const SDL_Vertex* vertices, i
                              int indexCount) {
     if (texture != batchTexture_) flush();
     batchTexture_ = texture;
+    if (count > 0) {
+        float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
+        for (int i = 1; i < count; ++i) {
+            x0 = std::min(x0, vertices[i].position.x);
+            y0 = std::min(y0, vertices[i].position.y);
+            x1 = std::max(x1, vertices[i].position.x);
+            y1 = std::max(y1, vertices[i].position.y);
+        }
+        touch(x0, y0, x1, y1);
+    }
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + count);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);

@@ -55,6 +55,16 @@ public:
     // what is drawn in two passes, darkening by its alpha and adding the colour, tinted by
     // `color` (its alpha fades the whole picture).
     void keepColour(const Texture& texture);
+    // Makes the render target, and its colour twin when asked, ahead of their first picture,
+    // so that the frame which takes it does not pay for them.
+    void prepare(const Texture& texture, bool withColour);
+    // What the last picture drawn into the render target covers, in its pixels (all of it when
+    // nothing told).
+    SDL_Rect drawnPart(const Texture& texture) const;
+    void setDrawnPart(const Texture& texture, const SDL_Rect& part) { drawn_[&texture] = part; }
+    // Everything drawn since the last reset lies inside touched().
+    void resetTouched() { touched_ = {0, 0, 0, 0}; }
+    SDL_Rect touched() const { return touched_; }
     // The same for one upright rectangle of the picture, as two plain copies: on a software
     // renderer many times cheaper than textured triangles.
     void drawPremultiplied(const Texture& texture, const SDL_Rect& from, const SDL_FRect& to,
@@ -70,6 +80,8 @@ public:
     // Starts drawing into a render target (null: the screen) and clears it.
     void begin(SDL_Texture* target, Color clear);
     void copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color tint);
+    // A picture without see-through pixels, copied as it is.
+    void copyOpaque(SDL_Texture* texture, const SDL_FRect& dst);
     // Corners clockwise from top left, in render units; uv in 0..1.
     void quad(SDL_Texture* texture, const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, SDL_Color color);
     void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
@@ -101,6 +113,10 @@ private:
     std::unordered_map<ArtKey, SDL_Texture*, ArtHash> art_;
     std::unordered_map<const Texture*, SDL_Texture*> targets_;
     std::unordered_map<const Texture*, SDL_Texture*> colours_;
+    std::unordered_map<const Texture*, SDL_Rect> drawn_;
+    std::unordered_map<const Texture*, SDL_Rect> colourParts_;
+    SDL_Rect touched_{0, 0, 0, 0};
+    void touch(float x0, float y0, float x1, float y1);
     std::vector<SDL_Vertex> passVertices_;
     std::unordered_map<std::uint64_t, Atlas> atlases_;
     SDL_Texture* white_ = nullptr;

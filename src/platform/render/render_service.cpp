@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/base/log.hpp"
@@ -21,6 +22,9 @@ namespace {
 // The sheet's colour where no camera draws.
 constexpr Color kPaper{0.96f, 0.94f, 0.88f, 1};
 constexpr Color kDesk{0.23f, 0.21f, 0.19f, 1};
+// Drawn frames a renderer holds still before it joins the cached layer: a piece moved by the
+// physics steps stands still in the frames that have no step, a few in a row on fast screens.
+constexpr std::uint32_t kStillFrames = 8;
 
 // Stable and allocation-free (std::stable_sort takes a buffer each time); the lists are short.
 template <class T, class Less>
@@ -83,6 +87,7 @@ std::unique_ptr<RenderService> RenderService::headless(int width, int height) {
 
 RenderService::~RenderService() {
     if (lowTarget_) SDL_DestroyTexture(lowTarget_);
+    if (layer_) SDL_DestroyTexture(layer_);
     device_.reset();
     if (surface_) {
         SDL_DestroyRenderer(renderer_);
@@ -161,8 +166,15 @@ void RenderService::updateRasterScale() {
 }
 
 void RenderService::setPictureScale(float scale) { pictureScale_ = std::clamp(scale, 0.05f, 1.0f); }
+bool RenderService::layerFits() const {
+    if (surface_) return true;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return ow == width_ && oh == height_ && device_->rasterScale() == 1;
+}
 
 void RenderService::drawFrame() {
+    ++framesDrawn_;
     updateRasterScale();
     // A picture below the window's resolution is drawn at its own size, one pixel a unit.
     const bool low = screenTarget_ != nullptr && screenTarget_ == lowTarget_;
@@ -189,8 +201,15 @@ void RenderService::drawFrame() {
     bool cleared = false;
     for (Camera* cam : cameras_) cleared = cleared || (!cam->targetTexture && cam->clearBackground);
     if (!cleared) fillScreen(kPaper);
+    // One camera keeps the layer: the first on the screen that draws its own background. The
+    // layer is a picture at the window's resolution, so a half-resolution picture draws in full.
+    bool layerTaken = !layerCaching_ || low || !layerFits();
     for (Camera* cam : cameras_)
-        if (!cam->targetTexture) drawCamera(*cam, nullptr, pictureW, pictureH, device_->rasterScale());
+        if (!cam->targetTexture) {
+            const bool useLayer = !layerTaken && cam->clearBackground;
+            layerTaken = layerTaken || useLayer;
+            drawCamera(*cam, nullptr, pictureW, pictureH, device_->rasterScale(), nullptr, useLayer);
+        }
     drawOverlays(pictureW, pictureH);
     device_->flush();
     drawnThisFrame_ = true;
@@ -211,17 +230,27 @@ void RenderService::renderCamera(Camera& camera) {
 
 void RenderService::renderCamera(Camera& camera, const Texture& target, const PicturePart& part) {
     if (!target.isRenderTarget()) throw std::invalid_argument("'" + target.name() + "' is no render target");
+    // Also taken while the frame is drawn: what was being drawn on goes on afterwards.
+    device_->flush();
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    device_->resetTouched();
     drawCamera(camera, device_->target(target), static_cast<float>(target.width()),
                static_cast<float>(target.height()), 1, &part);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    const SDL_Rect all{0, 0, target.width(), target.height()}, touched = device_->touched();
+    SDL_Rect drawn{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&all, &touched, &drawn)) drawn = {0, 0, 0, 0};
+    device_->setDrawnPart(target, drawn);
+    SDL_SetRenderTarget(renderer_, was);
 }
 
 void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
-                               const PicturePart* part) {
+                               const PicturePart* part, bool useLayer) {
     device_->flush();
     SDL_SetRenderTarget(renderer_, target ? target : screenTarget_);
     if (part) {
-        device_->begin(target, part->background);
+        // Cleared below, unless the layer already holds the bottom of the picture.
+    } else if (useLayer) {
+        // The layer holds the background.
     } else if (camera.clearBackground) {
         if (target)
             device_->begin(target, camera.backgroundColor);
@@ -240,8 +269,12 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
             if (a.z != b.z) return a.z > b.z;
             return a.index < b.index;
         });
-        for (const DrawEntry& e : drawList_)
-            Runtime::invoke(*e.renderable, "render", [&] { e.renderable->draw(*device_, view); });
+        std::size_t fromLayer = useLayer ? drawLayer(camera, view, target ? target : screenTarget_) : 0;
+        if (part) fromLayer = partFromLayer(view, target, *part);
+        for (std::size_t i = fromLayer; i < drawList_.size(); ++i) {
+            Renderable& r = *drawList_[i].renderable;
+            Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
+        }
     }
     if (part) {
         device_->flush();
@@ -259,6 +292,92 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
     for (Canvas* canvas : cameraCanvases_) canvas->draw(*device_, w, h);
     device_->setRasterScale(saved);
     device_->flush();
+}
+
+std::uint64_t RenderService::bottomKey(const View& view, Color background, std::size_t& held, bool note) {
+    // Cameras draw every renderer alike, so the view stands for the camera: another camera
+    // that sees the same may start its pictures from the layer.
+    PictureKey key;
+    key.add(view.center);
+    key.add(view.halfWidth);
+    key.add(view.halfHeight);
+    key.add(view.width);
+    key.add(view.height);
+    key.add(view.rasterScale);
+    key.add(background);
+    held = 0;
+    bool open = true;
+    for (const DrawEntry& e : drawList_) {
+        if (!open && !note) break;
+        Renderable& r = *e.renderable;
+        PictureKey own;
+        own.add(std::uint64_t{r.handleId().index} << 32 | r.handleId().generation);
+        own.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.order)));
+        own.add(e.z);
+        const Affine2 m = r.transform().worldMatrix();
+        for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) own.add(v);
+        r.addPictureKey(own);
+        if (note && r.seenFrame_ != framesDrawn_) {
+            r.stillFrames_ = r.seenFrame_ != 0 && r.seenKey_ == own.value() ? r.stillFrames_ + 1 : 0;
+            r.seenKey_ = own.value();
+            r.seenFrame_ = framesDrawn_;
+        }
+        open = open && r.cacheable() && r.stillFrames_ >= kStillFrames;
+        if (open) {
+            key.add(own.value());
+            ++held;
+        }
+    }
+    return key.value();
+}
+
+std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL_Texture* screen) {
+    // Every entry's key is noted, so that one that stops moving joins the layer a few frames on.
+    std::size_t held = 0;
+    const std::uint64_t key = bottomKey(view, camera.backgroundColor, held, true);
+    if (layer_ == nullptr) {
+        layer_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (layer_ == nullptr) throw std::runtime_error(std::string("no layer picture: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    }
+    if (!layerValid_ || layerKey_ != key) {
+        device_->begin(layer_, camera.backgroundColor);
+        bool failed = false;
+        for (std::size_t i = 0; i < held; ++i) {
+            Renderable& r = *drawList_[i].renderable;
+            Runtime::invoke(r, "render", [&] {
+                try {
+                    r.draw(*device_, view);
+                } catch (...) {
+                    failed = true;
+                    throw;
+                }
+            });
+        }
+        device_->flush();
+        // A renderer that failed is tried again, and reported, each frame, as without a layer.
+        layerValid_ = !failed;
+        layerKey_ = key;
+        ++layerDraws_;
+        SDL_SetRenderTarget(renderer_, screen);
+    }
+    const SDL_Rect all{0, 0, width_, height_};
+    SDL_RenderCopy(renderer_, layer_, nullptr, &all);
+    return held;
+}
+
+std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part) {
+    // The same renderers of the same looks over the same background, as the layer was drawn:
+    // the picture starts as a copy of it.
+    std::size_t held = 0;
+    if (layerCaching_ && layerValid_ && layer_ != nullptr &&
+        bottomKey(view, part.background, held, false) == layerKey_ && held > 0) {
+        device_->copyOpaque(layer_, SDL_FRect{0, 0, view.width, view.height});
+        return held;
+    }
+    device_->begin(target, part.background);
+    return 0;
 }
 
 void RenderService::fillScreen(Color color) {
@@ -313,6 +432,17 @@ void RenderService::saveScreenshot(const std::filesystem::path& file) {
     const int rc = IMG_SavePNG(shot, file.string().c_str());
     SDL_FreeSurface(shot);
     if (rc != 0) throw std::runtime_error("cannot write '" + file.string() + "': " + IMG_GetError());
+}
+
+void RenderService::readPixels(std::vector<std::uint32_t>& out) {
+    SDL_Surface* shot = readScreen();
+    out.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(
+            out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
+            static_cast<const std::uint8_t*>(shot->pixels) + static_cast<std::ptrdiff_t>(y) * shot->pitch,
+            static_cast<std::size_t>(width_) * 4);
+    SDL_FreeSurface(shot);
 }
 
 Color RenderService::pixel(int x, int y) {

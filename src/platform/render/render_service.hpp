@@ -56,6 +56,13 @@ public:
     // The current screen picture; throws std::runtime_error if it cannot be read.
     void saveScreenshot(const std::filesystem::path& file);
     Color pixel(int x, int y);
+    // The whole screen picture, row by row, as 0xAARRGGBB.
+    void readPixels(std::vector<std::uint32_t>& out);
+
+    // The cached layer of what does not move (on by default); off, every frame is drawn in full.
+    void setLayerCaching(bool on) { layerCaching_ = on; }
+    // How many times the layer was drawn, for tests and benchmarks.
+    std::uint64_t layerDraws() const { return layerDraws_; }
 
     RenderDevice& device() { return *device_; }
     int width() const { return width_; }
@@ -66,7 +73,18 @@ private:
     RenderService() = default;
     // With a part: only its renderers over its background, and no canvas.
     void drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
-                    const PicturePart* part = nullptr);
+                    const PicturePart* part = nullptr, bool useLayer = false);
+    // Copies the layer to the screen, drawing it again first when its renderers changed; returns
+    // how many entries of the draw list it holds.
+    std::size_t drawLayer(const Camera& camera, const View& view, SDL_Texture* screen);
+    // The key of the layer that the bottom of the draw list makes, and how many entries it
+    // holds; `note` keeps each entry's key to tell whether it holds still.
+    std::uint64_t bottomKey(const View& view, Color background, std::size_t& held, bool note);
+    // Starts a picture of a part of the view: a copy of the layer where the layer holds its
+    // bottom, else cleared; returns how many entries of the draw list that copy drew.
+    std::size_t partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part);
+    // The layer is copied 1:1, so only where the screen's pixels are render units.
+    bool layerFits() const;
     void drawOverlays(float w, float h);
     void fillScreen(Color color);
     void updateRasterScale();
@@ -82,6 +100,12 @@ private:
     std::unique_ptr<RenderDevice> device_;
     int width_ = 1280, height_ = 720;
     bool drawEveryFrame_ = false;
+    bool layerCaching_ = true;
+    SDL_Texture* layer_ = nullptr;
+    std::uint64_t layerKey_ = 0;
+    bool layerValid_ = false;
+    std::uint64_t layerDraws_ = 0;
+    std::uint64_t framesDrawn_ = 0;
     bool drawnThisFrame_ = false;
 
     std::filesystem::path screenshotFile_;

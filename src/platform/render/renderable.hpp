@@ -1,5 +1,9 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
+#include "platform/base/math_types.hpp"
 #include "platform/objects/component.hpp"
 
 namespace crease {
@@ -7,9 +11,44 @@ namespace crease {
 class RenderDevice;
 struct View;
 
+// A running hash of what a renderer draws, so that the cached layer can tell when it changed.
+class PictureKey {
+public:
+    void add(std::uint64_t v) {
+        h_ = (h_ ^ v) * 0x100000001b3ull;
+        h_ ^= h_ >> 29;
+    }
+    void add(float v) { add(std::uint64_t{std::bit_cast<std::uint32_t>(v)}); }
+    void add(bool v) { add(std::uint64_t{v ? 1u : 2u}); }
+    void add(Vec2 v) {
+        add(v.x);
+        add(v.y);
+    }
+    void add(Vec3 v) {
+        add(v.x);
+        add(v.y);
+        add(v.z);
+    }
+    void add(Color c) {
+        add(c.r);
+        add(c.g);
+        add(c.b);
+        add(c.a);
+    }
+    void add(const void* p) { add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0xcbf29ce484222325ull;
+};
+
 // Base of the components that draw in the world (sprites, shapes, lines, particles, meshes).
 // The renderer priority orders them: lower draws first; equal priorities draw farther (larger
 // z) first, then in scene order.
+//
+// What does not move is drawn once into a cached layer, copied to the screen each frame: the
+// renderers at the bottom of the order that may join it and have held still for a few drawn
+// frames. Moving its object, changing its order or its picture draws the layer again.
 class Renderable : public Component {
 public:
     ~Renderable() override;
@@ -18,7 +57,24 @@ public:
 
     virtual void draw(RenderDevice& device, const View& view) = 0;
 
+    // Whether the renderer may join the cached layer. Renderers whose whole picture their key
+    // holds join by themselves; any other joins when declared still with `isStatic`, and then
+    // calls markChanged() whenever its picture changes other than by its object moving.
+    virtual bool cacheable() const { return isStatic; }
+    // Adds what the renderer draws beyond its object's world transform and its order.
+    virtual void addPictureKey(PictureKey& key) const { key.add(std::uint64_t{changes_}); }
+    void markChanged() { ++changes_; }
+
     std::int32_t sortingOrder = 0;
+    bool isStatic = false;
+
+private:
+    friend class RenderService;
+    std::uint32_t changes_ = 0;
+    // The key when last drawn, and for how many drawn frames it has not changed.
+    std::uint64_t seenKey_ = 0;
+    std::uint64_t seenFrame_ = 0;
+    std::uint32_t stillFrames_ = 0;
 };
 
 }  // namespace crease

@@ -19,6 +19,14 @@ void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t) {
         .field("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 
+void SpriteRenderer::addPictureKey(PictureKey& key) const {
+    key.add(sprite ? sprite->id() : 0);
+    key.add(color);
+    key.add(flipX);
+    key.add(flipY);
+    key.add(size);
+}
+
 Vec2 SpriteRenderer::drawnSize() const {
     if (size.x != 0 || size.y != 0 || !sprite) return size;
     return sprite->worldSize();

@@ -12,6 +12,8 @@ class SpriteRenderer : public Renderable, public Tinted {
 public:
     static void describe(TypeBuilder<SpriteRenderer>& t);
     void draw(RenderDevice& device, const View& view) override;
+    bool cacheable() const override { return true; }
+    void addPictureKey(PictureKey& key) const override;
 
     Color tint() const override { return color; }
     void setTint(Color c) override { color = c; }

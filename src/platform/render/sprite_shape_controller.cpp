@@ -17,6 +17,12 @@ void SpriteShapeController::describe(TypeBuilder<SpriteShapeController>& t) {
         .field("sortingOrder", &SpriteShapeController::sortingOrder);
 }
 
+void SpriteShapeController::addPictureKey(PictureKey& key) const {
+    key.add(spriteShape.get());
+    key.add(closed);
+    for (const Vec2& p : points) key.add(p);
+}
+
 std::span<const Vec2> SpriteShapeController::pixelOutline(const View& view) {
     pixels_.clear();
     if (!spriteShape || points.size() < 2) return pixels_;

@@ -15,6 +15,8 @@ class SpriteShapeController : public Renderable {
 public:
     static void describe(TypeBuilder<SpriteShapeController>& t);
     void draw(RenderDevice& device, const View& view) override;
+    bool cacheable() const override { return true; }
+    void addPictureKey(PictureKey& key) const override;
     // The spline as drawn, in picture pixels (smoothed when the shape says so).
     std::span<const Vec2> pixelOutline(const View& view);
     float pixelOutlineWidth(const View& view) const;

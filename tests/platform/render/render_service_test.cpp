@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/presentation_fixture.hpp"
+#include "platform/render/render_device.hpp"
+#include "platform/render/renderable.hpp"
 
 namespace crease::test {
 namespace {
@@ -70,6 +72,51 @@ TEST_F(PresentationTest, ACameraDrawsOnlyIntoRenderTargets) {
     EXPECT_NE(logLines.back().find("targetTexture must be a render target"), std::string::npos)
         << logLines.back();
     EXPECT_NE(logLines.back().find("camera_into_art.json"), std::string::npos) << logLines.back();
+}
+
+// A renderer of another kind: a square of its colour at its object.
+class Patch : public Renderable {
+public:
+    void draw(RenderDevice& device, const View& view) override {
+        const Vec2 c = view.toPixels(transform().position().xy());
+        device.copy(device.white(), SDL_FRect{c.x - 20, c.y - 20, 40, 40}, 0, SDL_FLIP_NONE, color);
+    }
+    Color color = kRed;
+};
+
+// Renderers the layer cannot look into draw every frame, unless declared still: then it is
+// their moving object, or their word that the picture changed, that draws the layer again.
+TEST_F(PresentationTest, ARendererDeclaredStillJoinsTheLayerAndTellsItsChanges) {
+    struct Case {
+        const char* name;
+        bool declared;
+        bool tells;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"not declared, recoloured", false, false, false},
+        {"declared, recoloured and telling", true, true, false},
+        {"declared, moved", true, false, true},
+    };
+    camera();
+    RenderService& render = Runtime::current().requireService<RenderService>();
+    for (const Case& c : cases) {
+        Patch& patch = object(c.name).addComponent<Patch>();
+        patch.isStatic = c.declared;
+        frames(1);
+        for (int i = 0; i < 10; ++i) draw();
+        const std::uint64_t draws = render.layerDraws();
+        draw();
+        EXPECT_EQ(render.layerDraws(), draws) << c.name << ": a still picture is drawn from the layer";
+        ASSERT_TRUE(near(pixel(640, 360), kRed)) << c.name;
+        patch.color = kBlue;
+        if (c.tells) patch.markChanged();
+        if (c.moves) patch.gameObject().transform().setLocalPosition({1, 0, 0});
+        draw();
+        EXPECT_TRUE(near(pixel(c.moves ? 712 : 640, 360), kBlue)) << c.name;
+        patch.gameObject().destroy();
+        frames(1);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/folding_script.hpp"
+#include "platform/base/random.hpp"
+#include "platform/objects/runtime.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "support/game_fixture.hpp"
+
+namespace crease::test {
+namespace {
+
+// A real stage drawn from the cached layer against the same frame drawn in full: the two
+// pictures are the same to the bit, before and after whatever changes what the layer holds.
+class CachedLayer : public GameFixture {
+protected:
+    CachedLayer()
+        : GameFixture({{"MainMenu", "scenes/MainMenu.json"}, {"Stage2-10", "scenes/Stage2-10.json"}}) {}
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        ASSERT_TRUE(runtime->loadSceneNow(1));
+        render().setDrawEveryFrame(true);
+        frames(3);
+    }
+    RenderService& render() { return runtime->requireService<RenderService>(); }
+    GameObject& find(const char* path) {
+        GameObject* o = runtime->activeScene().find(path);
+        if (o == nullptr) throw std::runtime_error(std::string("no ") + path);
+        return *o;
+    }
+    // The frame as it stands, from the layer and in full; how many pixels differ.
+    int cachedAgainstFull() {
+        render().setLayerCaching(true);
+        render().drawFrame();
+        render().readPixels(cached_);
+        render().setLayerCaching(false);
+        render().drawFrame();
+        render().readPixels(full_);
+        render().setLayerCaching(true);
+        int n = 0;
+        for (std::size_t i = 0; i < full_.size(); ++i) n += cached_[i] != full_[i];
+        return n;
+    }
+
+    std::vector<std::uint32_t> cached_, full_;
+};
+
+TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
+    GameObject& sheet = find("/Sheet");
+    ASSERT_NE(sheet.getComponent<FoldingScript>(), nullptr);
+    GameObject& spike = find("/Spike 7");
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"a fold", [&] { sheet.requireComponent<FoldingScript>().SetDirectionFold(FoldSide::RightHalf); }},
+        {"a piece moves",
+         [&] {
+             spike.transform().setLocalPosition(spike.transform().localPosition() + Vec3{0.5f, 0, 0});
+         }},
+        {"a piece turns another colour",
+         [&] {
+             spike.requireComponent<SpriteRenderer>().color = Color{0.2f, 0.5f, 0.9f, 1};
+         }},
+        {"a piece is hidden", [&] { spike.setActive(false); }},
+        {"the camera moves",
+         [&] {
+             GameObject& cam = find("/Stage/Main Camera");
+             cam.transform().setLocalPosition(cam.transform().localPosition() + Vec3{0.25f, 0.1f, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        // The frame of the change, the frame the layer takes it in, and a frame drawn from it.
+        for (int frame = 0; frame < 3; ++frame) {
+            frames(1);
+            EXPECT_EQ(cachedAgainstFull(), 0) << c.change << ", frame " << frame;
+        }
+        frames(40);  // a fold's paper animation runs out
+        const std::uint64_t draws = render().layerDraws();
+        EXPECT_EQ(cachedAgainstFull(), 0) << c.change << ", settled";
+        frames(2);
+        EXPECT_EQ(render().layerDraws(), draws) << c.change << ": a still stage draws its layer again";
+    }
+    EXPECT_EQ(Log::errorCount(), 0);
+}
+
+// The pictures a fold takes start from the layer where it holds their bottom: the same stage
+// folded with and without the layer turns through the same frames.
+TEST_F(CachedLayer, AFoldTurnsThroughTheSameFramesWithoutTheLayer) {
+    std::vector<std::uint32_t> shots[2][3];
+    for (int cached : {1, 0}) {
+        render().setLayerCaching(cached == 1);
+        Random::seed(7);
+        ASSERT_TRUE(runtime->loadSceneNow(1));
+        frames(20);
+        find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(FoldSide::UpperHalf);
+        for (int k = 0; k < 3; ++k) {
+            frames(k == 0 ? 1 : 10);  // the fold's first frame, then the flap upright and past it
+            render().readPixels(shots[cached][k]);
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        int n = 0;
+        for (std::size_t i = 0; i < shots[0][k].size(); ++i) n += shots[0][k][i] != shots[1][k][i];
+        EXPECT_EQ(n, 0) << "fold frame " << k;
+    }
+    EXPECT_EQ(Log::errorCount(), 0);
+}
+
+}  // namespace
+}  // namespace crease::test
