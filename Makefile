@@ -10,10 +10,18 @@ FUZZ_CORPUS := tests/state/fuzz/corpus
 # randomisation (where the machine allows it) the same seed gives the same run.
 FUZZ_SAME_ADDRESSES := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 
-.PHONY: play test setup setup-play build build-play build-asan fuzz fuzz-corpus bench format check-format tidy
+.PHONY: play test edit setup setup-play build build-play build-asan fuzz fuzz-corpus bench format check-format tidy
 
 setup:
 	tools/setup-debian.sh
+
+# Opens a stage map in Tiled with the game's project (its classes and their properties), installing
+# Tiled first where it is missing: make edit STAGE=Stage1-3
+edit:
+	@test -n "$(STAGE)" || { echo "usage: make edit STAGE=Stage1-3"; exit 2; }
+	@test -f assets/stages/$(STAGE).tmj || { echo "no map assets/stages/$(STAGE).tmj; start one with python3 tools/tiledmap.py new $(STAGE)"; exit 2; }
+	tools/setup-debian.sh edit
+	tiled assets/stages/crease.tiled-project assets/stages/$(STAGE).tmj
 
 setup-play:
 	tools/setup-debian.sh play

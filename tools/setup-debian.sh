@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Crease needs to build, test and play; only the missing ones.
-# With "play", only those that building and playing the game needs.
+# With "play", only those that building and playing the game needs; with "edit", the level editor.
 set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkg-config python3
@@ -8,7 +8,9 @@ packages=(
     libbox2d-dev libopenal-dev libvorbis-dev nlohmann-json3-dev
     fonts-comic-neue
 )
-if [ "${1:-}" != "play" ]; then
+if [ "${1:-}" = "edit" ]; then
+    packages=(tiled)
+elif [ "${1:-}" != "play" ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
         clang libclang-rt-14-dev clang-format clang-tidy
