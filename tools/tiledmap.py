@@ -242,9 +242,9 @@ def layout_from_map(data, file):
             where = f"{file}: object '{oname}'"
             kind = o.get("type") or o.get("class") or ""
             _check(where, kind in CLASSES, f"unknown class '{kind}'")
-            spec = CLASSES[kind]
+            entry = CLASSES[kind]
             rotation = _tidy(-float(o.get("rotation", 0)))
-            if spec["shape"] == "rect":
+            if entry["shape"] == "rect":
                 _check(where, not o.get("point") and not o.get("ellipse") and "polygon" not in o
                        and "polyline" not in o, f"a {kind} must be a rectangle")
                 w, h = _tidy(o["width"] / PIXELS_PER_UNIT), _tidy(o["height"] / PIXELS_PER_UNIT)
@@ -256,7 +256,7 @@ def layout_from_map(data, file):
                 _check(where, o.get("point"), f"a {kind} must be a point")
                 x, y = _world(o["x"], o["y"])
             _check(where, abs(x) <= HALF_WIDTH and abs(y) <= HALF_HEIGHT, f"lies outside the sheet at ({x}, {y})")
-            members = {m[0]: m[1] for m in spec["members"]}
+            members = {m[0]: m[1] for m in entry["members"]}
             values = {}
             for prop in o.get("properties", []):
                 key = prop.get("name")
@@ -286,7 +286,7 @@ def layout_from_map(data, file):
                     if members[key] == "object":
                         value = [path_of(value, f"{where}: property '{key}'")]
                     options.setdefault(component, {})[field] = value
-                p = ("template", spec["template"], x, y, options)
+                p = ("template", entry["template"], x, y, options)
             if o.get("name"):
                 layout["names"][index] = o["name"]
             layout["pieces" if layer_name == "Sheet" else "fixed"].append(p)
@@ -311,8 +311,8 @@ def read_map(path):
 def project_files():
     """The project file and its object types file (older Tiled) as JSON texts."""
     types, classes = [], []
-    for i, (name, spec) in enumerate(CLASSES.items()):
-        members = [{"name": m, "type": t, "value": (v if t != "object" else 0)} for m, t, v in spec["members"]]
+    for i, (name, entry) in enumerate(CLASSES.items()):
+        members = [{"name": m, "type": t, "value": (v if t != "object" else 0)} for m, t, v in entry["members"]]
         color = COLORS.get(name, "#7b5ea7")
         types.append({"name": name, "color": color, "properties": members})
         classes.append({"id": i + 1, "name": name, "type": "class", "color": color, "drawFill": True,
