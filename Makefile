@@ -10,7 +10,7 @@ FUZZ_CORPUS := tests/state/fuzz/corpus
 # randomisation (where the machine allows it) the same seed gives the same run.
 FUZZ_SAME_ADDRESSES := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 
-.PHONY: play test edit setup setup-play build build-play build-asan fuzz fuzz-corpus bench format check-format tidy
+.PHONY: play test edit setup setup-play setup-media voices music build build-play build-asan fuzz fuzz-corpus bench format check-format tidy
 
 setup:
 	tools/setup-debian.sh
@@ -25,6 +25,19 @@ edit:
 
 setup-play:
 	tools/setup-debian.sh play
+
+# The synthesizers behind the committed story sound; only regenerating it needs them.
+setup-media:
+	tools/setup-debian.sh media
+
+# Story voice clips from assets/story/*.txt (only lines that changed) and the typing tick.
+voices: setup-media
+	python3 tools/voicegen.py
+	python3 tools/typing_sound.py
+
+# Music tracks from the compositions in tools/music/, through FluidSynth.
+music: setup-media
+	python3 tools/music/render.py
 
 build: setup
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCREASE_TESTS=ON

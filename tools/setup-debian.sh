@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Crease needs to build, test and play; only the missing ones.
-# With "play", only those that building and playing the game needs; with "edit", the level editor.
+# With "play", only those that building and playing the game needs. With "media", also the
+# synthesizers that regenerate the committed voice clips and music (`make voices`, `make music`);
+# with "edit", only the level editor.
 set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkg-config python3
@@ -8,6 +10,9 @@ packages=(
     libbox2d-dev libopenal-dev libvorbis-dev nlohmann-json3-dev
     fonts-comic-neue
 )
+if [ "${1:-}" = "media" ]; then
+    packages+=(fluidsynth fluid-soundfont-gm vorbis-tools)
+fi
 if [ "${1:-}" = "edit" ]; then
     packages=(tiled)
 elif [ "${1:-}" != "play" ]; then

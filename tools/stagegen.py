@@ -2,7 +2,8 @@
 """Writes the stage scenes of assets/scenes/ from the stage maps in assets/stages/ (tools/tiledmap.py
 reads a map into a layout; assets/stages/chapters.json gives the chapters and their stages in order).
 
-A layout is a dict: name, title, slime (x, y), goal (x, y), and pieces, a list of
+A layout is a dict: name, title, titleEs (the title in Spanish), slime (x, y), goal (x, y),
+and pieces, a list of
   ("block", x, y, w, h[, rotation])             ground the slime rolls on
   ("counter", x, y, w, h, folds[, rotation])    ground that lasts `folds` folds
   ("spike", x, y[, rotation])                   kills the slime
@@ -16,9 +17,11 @@ further pieces that stay out of the sheet, so folds leave them where they are ("
 them; sheet pieces are "/Sheet/Name").
 "goalScript" holds fields for the goal's GoalScript; "next": a scene name is the short form for
 a result screen that loads that scene instead of the next one by build index.
-A chapter (number, title) also gives the chapter-complete scene
+A chapter (number, title, titleEs) also gives the chapter-complete scene
 Chapter<N>Complete, which its last stage's result screen leads to: the chapter's stars and
 whether the next chapter is open (its requirement is the one on the selection screen's card).
+Every text a scene shows carries its English and Spanish through TextChangerLanguage, and every
+scene holds the save manager, which loads the save files when it starts.
 Run: python3 tools/stagegen.py [--out FOLDER]   (FOLDER defaults to assets/scenes)
 """
 import argparse
@@ -30,6 +33,13 @@ import tiledmap
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 # The result screen, the HUD and the chapter cards all count three stars a stage.
 STARS_PER_STAGE = 3
+
+
+SAVE_MANAGER = {"template": "templates/save_manager.json"}
+
+
+def localized(en, es):
+    return {"type": "TextChangerLanguage", "Eng": en, "Esp": es}
 
 
 def rectangle(w, h):
@@ -90,13 +100,14 @@ def scene(layout):
         goal["components"] = [{"type": "GoalScript", **goal_script}]
     if not layout.get("goalFixed"):
         pieces.append(goal)
-    objects = [{"template": "templates/stage_frame.json"},
+    objects = [SAVE_MANAGER, {"template": "templates/stage_frame.json"},
                {"name": "Sheet", "components": [{"type": "FoldingScript"}], "children": pieces},
                {"name": "Slime", "template": "templates/slime.json", "position": list(layout["slime"])},
                {"name": "Title", "components": [{"type": "Canvas", "sortingOrder": 55}], "children": [
                    {"name": "Text", "position": [40, -30], "components": [
                        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [900, 60]},
-                       {"type": "Text", "fontSize": 36, "color": "#5a5148", "text": layout["title"]}]},
+                       {"type": "Text", "fontSize": 36, "color": "#5a5148", "text": layout["title"]},
+                       localized(layout["title"], layout["titleEs"])]},
                    {"template": "templates/star_counter.json"}]}]
     if layout.get("goalFixed"):
         objects.append(goal)
@@ -110,11 +121,12 @@ def ui_rect(x, y, w, h):
                                          "sizeDelta": [w, h]}}
 
 
-def ui_text(name, text, x, y, w, h, size, color="#2b2b2b", kind="Text", active=True, extra=()):
+def ui_text(name, text, x, y, w, h, size, color="#2b2b2b", kind="Text", active=True, extra=(), es=None):
+    """A label; with `es`, `text` is its English and `es` its Spanish."""
     r = ui_rect(x, y, w, h)
     o = {"name": name, "position": r["position"], "components": [
         r["rect"], {"type": kind, "fontSize": size, "alignment": "MiddleCenter", "color": color, "text": text,
-                    "raycastTarget": False}, *extra]}
+                    "raycastTarget": False}, *([localized(text, es)] if es is not None else []), *extra]}
     if not active:
         o["active"] = False
     return o
@@ -137,8 +149,8 @@ def requirement_of(chapter):
 def chapter_complete(chapter, first, last):
     """The screen after a chapter's last stage: its stars, the next chapter's lock, the way on."""
     n = chapter["number"]
-    card = [ui_text("Title", f"Chapter {n} complete!", 0, 165, 600, 80, 54),
-            ui_text("Name", chapter["title"], 0, 108, 600, 44, 32, "#5a5148"),
+    card = [ui_text("Title", f"Chapter {n} complete!", 0, 165, 600, 80, 54, es=f"¡Capítulo {n} completado!"),
+            ui_text("Name", chapter["title"], 0, 108, 600, 44, 32, "#5a5148", es=chapter["titleEs"]),
             {"name": "Star", **{"position": [-95, 25]}, "components": [
                 ui_rect(0, 0, 84, 84)["rect"], {"type": "Image", "sprite": "art/star.svg", "raycastTarget": False}]},
             ui_text("Count", "0/0", 55, 25, 200, 84, 64, kind="RichTextLabel",
@@ -146,9 +158,10 @@ def chapter_complete(chapter, first, last):
     components = [ui_rect(0, 0, 640, 460)["rect"], {"type": "Image", "sprite": "art/stage/panel.svg"}]
     needs = requirement_of(n + 1)
     if needs:
-        card += [ui_text("Unlocked", f"Chapter {n + 1} unlocked", 0, -68, 600, 56, 42, "#d9534f", active=False),
+        card += [ui_text("Unlocked", f"Chapter {n + 1} unlocked", 0, -68, 600, 56, 42, "#d9534f", active=False,
+                         es=f"Capítulo {n + 1} desbloqueado"),
                  ui_text("Locked", f"Chapter {n + 1} opens at {needs} stars", 0, -68, 600, 56, 32, "#5a5148",
-                         active=False)]
+                         active=False, es=f"El capítulo {n + 1} se abre con {needs} estrellas")]
         components.append({"type": "ChapterUnlockNotice", "requirementStars": needs, "unlocked": "Unlocked",
                            "locked": "Locked"})
     r = ui_rect(0, -160, 300, 84)
@@ -156,8 +169,9 @@ def chapter_complete(chapter, first, last):
         r["rect"], {"type": "Image", "sprite": "art/button.svg"},
         {"type": "Button", "onClick": [{"target": "/Scene", "type": "StageManager",
                                         "operation": "LoadSceneByNameNotStatic", "argument": "StageSelection"}]}],
-        "children": [ui_text("Label", "Chapters", 0, 0, 300, 84, 40)]})
+        "children": [ui_text("Label", "Chapters", 0, 0, 300, 84, 40, es="Capítulos")]})
     return {"objects": [
+        SAVE_MANAGER,
         {"name": "Scene", "comment": "First in the scene: the star system loads the stars before the counter and the notice read them.",
          "components": [{"type": "StarSystem"}, {"type": "StageManager"}]},
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],

@@ -7,6 +7,7 @@
 #include "core/star_system.hpp"
 #include "platform/objects/registry.hpp"
 #include "platform/objects/runtime.hpp"
+#include "state/game_texts.hpp"
 
 namespace crease {
 
@@ -57,11 +58,11 @@ void ContinueGame::start() {
     const int stage = stageToPlay();
     const BuildList::Entry* entry = stage < 0 ? nullptr : runtime().buildList().at(stage);
     std::string name = entry ? entry->name : std::string();
-    // "Stage1-3" reads "Stage 1-3".
+    // "Stage1-3" reads "Stage 1-3", "Nivel 1-3" in Spanish.
     constexpr std::string_view kStage = "Stage";
     if (name.starts_with(kStage) && name.size() > kStage.size() && name[kStage.size()] != ' ')
-        name.insert(kStage.size(), " ");
-    label->setText(entry ? name : "Every open stage cleared");
+        name.replace(0, kStage.size(), std::string(gameText(GameText::StageName)) + " ");
+    label->setText(entry ? name : std::string(gameText(GameText::EveryOpenStageCleared)));
 }
 
 }  // namespace crease

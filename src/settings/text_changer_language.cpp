@@ -23,8 +23,10 @@ void TextChangerLanguage::start() {
 
 void TextChangerLanguage::ChangeLanguage(Label& label) const {
     const std::string& language = LanguageSelectorState::Language;
-    if (language == "en") label.setText(spaceLines(Eng));
-    else if (language == "es") label.setText(spaceLines(Esp));
+    if (language == "en")
+        label.setText(spaceLines(Eng));
+    else if (language == "es")
+        label.setText(spaceLines(Esp));
 }
 
 std::string TextChangerLanguage::spaceLines(const std::string& text) {

@@ -5,12 +5,14 @@
 #include <cctype>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/content/data_folder.hpp"
 #include "platform/base/log.hpp"
 #include "platform/ui/notice_board.hpp"
 #include "platform/base/process_state.hpp"
 #include "state/game_state.hpp"
+#include "state/game_texts.hpp"
 #include "state/save_file.hpp"
 #include "state/save_records.hpp"
 #include "state/save_slot.hpp"
@@ -105,9 +107,28 @@ void save(SaveKind kind, std::vector<std::uint8_t> bytes) {
         }
     }
     if (!reason.empty())
-        NoticeBoard::show("Progress could not be saved: " + reason);
+        NoticeBoard::show(std::string(gameText(GameText::ProgressNotSaved)) + reason);
     else if (retrying)
-        NoticeBoard::show("Progress saved.");
+        NoticeBoard::show(std::string(gameText(GameText::ProgressSaved)));
+}
+
+template <class Record>
+constexpr SaveKind kindOf() {
+    if constexpr (std::is_same_v<Record, StarsDataRecord>)
+        return SaveKind::Stars;
+    else if constexpr (std::is_same_v<Record, ConfigRecord>)
+        return SaveKind::Config;
+    else
+        return SaveKind::Mobile;
+}
+
+// A save of the file that failed holds values newer than the file: loading the file would
+// undo them (a star won while the disk was full), so they stay until their save is written.
+template <class Record>
+bool unsavedValuesAreNewer() {
+    if (!gPending[static_cast<std::size_t>(kindOf<Record>())]) return false;
+    Log::line(std::string(nameOf<Record>()) + ": not loaded, its last save is not written yet");
+    return true;
 }
 
 // The file's record: the file itself, else its backup; nothing when neither reads. Copies
@@ -120,16 +141,15 @@ std::optional<Record> load() {
         SaveSlot::Read read = slot.read();
         for (const std::string& note : read.setAside) Log::error(name + " did not read: " + note);
         if (!read.setAside.empty())
-            NoticeBoard::show(
-                read.bytes ? "A damaged save file was set aside; its backup was loaded (" + name + ")."
-                           : "A damaged save file was set aside and kept; no backup could be loaded (" +
-                                 name + ").");
+            NoticeBoard::show(gameTextAbout(
+                read.bytes ? GameText::DamagedSetAsideBackupLoaded : GameText::DamagedSetAsideNoBackup,
+                name));
         if (!read.bytes) return std::nullopt;
         if (read.fromBackup) Log::line(name + ": loaded from " + slot.backupPath());
         return decodeSaveRecord<Record>(*read.bytes, read.fromBackup ? slot.backupPath() : slot.path());
     } catch (const std::exception& e) {
         Log::error(name + " not loaded: " + e.what());
-        NoticeBoard::show("Progress could not be loaded: " + reasonOf(e));
+        NoticeBoard::show(std::string(gameText(GameText::ProgressNotLoaded)) + reasonOf(e));
         return std::nullopt;
     }
 }
@@ -213,6 +233,7 @@ void SaveManager::SaveStars() {
 }
 
 bool SaveManager::LoadStarsData() {
+    if (unsavedValuesAreNewer<StarsDataRecord>()) return true;
     auto r = load<StarsDataRecord>();
     if (!r) return false;
     starsWithinRange(r->StarsPerStage);
@@ -234,6 +255,7 @@ void SaveManager::SaveConfig() {
 void SaveManager::SaveConfigpublic() { SaveConfig(); }
 
 bool SaveManager::LoadConfiguration() {
+    if (unsavedValuesAreNewer<ConfigRecord>()) return true;
     auto r = load<ConfigRecord>();
     if (!r) return false;
     const char* file = nameOf<ConfigRecord>();
@@ -253,6 +275,7 @@ void SaveManager::SaveMobileData() {
 }
 
 bool SaveManager::LoadMobileData() {
+    if (unsavedValuesAreNewer<MobileDataRecord>()) return true;
     auto r = load<MobileDataRecord>();
     if (!r) return false;
     PrivacyPoliciesState::Privacy = r->Privacy;

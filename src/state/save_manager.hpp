@@ -19,6 +19,9 @@ namespace crease {
 // Arrays in a file keep their stored length; the game's tables have a fixed length, so a
 // shorter stored array fills the rest with zeros and false, and entries past the table's end
 // (no stage or chapter can reach them) are left out.
+//
+// While a failed save of a file waits to be written again, loading that file changes nothing
+// and reports true: the values in memory are newer than the file, and there is one.
 class SaveManager : public Component {
 public:
     static void describe(TypeBuilder<SaveManager>& type);

@@ -1,5 +1,6 @@
 target_sources(crease_state PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/game_state.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/game_texts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/nrbf.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_json.cpp

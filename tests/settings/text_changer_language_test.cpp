@@ -18,7 +18,7 @@ protected:
         scene((R"([{"name": "Label", "components": [{"type": "Text", "text": "scene"},
         {"type": "RichTextLabel", "text": "scene"},
         {"type": "TextChangerLanguage", "Eng": )" +
-             Json(eng).dump() + R"(, "Esp": )" + Json(esp).dump() + "}]}]")
+               Json(eng).dump() + R"(, "Esp": )" + Json(esp).dump() + "}]}]")
                   .c_str());
     }
 };

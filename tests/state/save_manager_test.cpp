@@ -232,6 +232,26 @@ TEST_F(SaveManagerFiles, AFailedSaveTellsThePlayerAndIsRetriedWithTheNextSave) {
     EXPECT_EQ(readBytes("/starsData.dat")[168 + 4], 2);
 }
 
+TEST_F(SaveManagerFiles, ALoadWhileAFailedSaveWaitsKeepsTheProgressThatIsNotWrittenYet) {
+    StarSystem::StagesStars[4] = 1;
+    SaveManager::SaveStars();
+    writeBytes("/not-a-folder", {1});
+    setDataFolder(folder_ + "/not-a-folder");
+    StarSystem::StagesStars[4] = 2;
+    SaveManager::SaveStars();
+
+    setDataFolder(folder_);
+    EXPECT_TRUE(SaveManager::LoadStarsData()) << "there is a stars file";
+    SaveScene scene;
+    scene.start();
+    EXPECT_EQ(StarSystem::StagesStars[4], 2) << "the older file must not undo the star";
+    SaveManager::SaveConfig();
+    EXPECT_EQ(readBytes("/starsData.dat")[168 + 4], 2);
+    StarSystem::StagesStars[4] = 0;
+    EXPECT_TRUE(SaveManager::LoadStarsData());
+    EXPECT_EQ(StarSystem::StagesStars[4], 2) << "once written, the file loads again";
+}
+
 TEST_F(SaveManagerFiles, AFolderThatCannotBeReadTellsThePlayerAndLoadsNothing) {
     writeBytes("/not-a-folder", {1});
     setDataFolder(folder_ + "/not-a-folder");

@@ -2,6 +2,7 @@ target_sources(crease_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/story_bgm_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/story_sound_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/story_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/story_media_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vn_character_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vn_manager_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vn_text_lecture_test.cpp

@@ -10,6 +10,7 @@
 #include "platform/ui/ui_input.hpp"
 #include "support/game_fixture.hpp"
 #include "platform/objects/runtime.hpp"
+#include "state/save_manager.hpp"
 
 namespace crease::test {
 
@@ -18,6 +19,13 @@ namespace crease::test {
 class ScreenFixture : public GameFixture {
 protected:
     ScreenFixture() : GameFixture(BuildList::load(CREASE_SOURCE_ASSETS).entries()) {}
+
+    // A player who has chosen a language before: the title screen opens without its
+    // first-start panel.
+    void SetUp() override {
+        GameFixture::SetUp();
+        SaveManager::SaveConfig();
+    }
 
     void load(const std::string& scene) {
         const std::optional<int> index = runtime->buildList().indexOf(scene);

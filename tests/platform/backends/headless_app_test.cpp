@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "state/save_records.hpp"
 #include "support/game_process.hpp"
 
 namespace crease::test {
@@ -64,9 +65,17 @@ TEST(HeadlessApp, DebugLinesShowOnlyWhenVerbose) {
 }
 
 TEST(HeadlessApp, LabelsListTheTextsOnScreenSoThatAScriptCanPressOne) {
-    GameRun plain = runGame({"--headless", "--scene", "MainMenu", "--frames", "3"});
+    // A player who has chosen a language: no first-start panel over the menu.
+    auto dir = std::filesystem::temp_directory_path() / "crease-labels-test";
+    std::filesystem::create_directories(dir / "data");
+    const std::vector<std::uint8_t> config = encodeSaveRecord(ConfigRecord{});
+    std::ofstream(dir / "data" / "config.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(config.data()), static_cast<std::streamsize>(config.size()));
+    const std::string data = (dir / "data").string();
+    GameRun plain = runGame({"--headless", "--scene", "MainMenu", "--frames", "3", "--data-dir", data});
     EXPECT_FALSE(plain.result.contains("labels"));
-    GameRun run = runGame({"--headless", "--scene", "MainMenu", "--frames", "3", "--labels"});
+    GameRun run =
+        runGame({"--headless", "--scene", "MainMenu", "--frames", "3", "--labels", "--data-dir", data});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     nlohmann::json chapters;
     for (const auto& l : run.result["labels"]) {
@@ -83,12 +92,10 @@ TEST(HeadlessApp, LabelsListTheTextsOnScreenSoThatAScriptCanPressOne) {
     EXPECT_GT(rect[3], 0);
     EXPECT_LT(rect[1], 360) << "y grows upwards: the button lies in the lower half";
 
-    auto dir = std::filesystem::temp_directory_path() / "crease-labels-test";
-    std::filesystem::create_directories(dir);
     const float x = rect[0] + rect[2] / 2, y = rect[1] + rect[3] / 2;
     std::ofstream(dir / "input.json") << nlohmann::json{{"events", {{{"frame", 2}, {"tap", {x, y}}}}}}.dump();
     GameRun pressed = runGame({"--headless", "--scene", "MainMenu", "--frames", "6", "--input",
-                               (dir / "input.json").string(), "--data-dir", (dir / "data").string()});
+                               (dir / "input.json").string(), "--data-dir", data});
     EXPECT_EQ(pressed.result["scene"], "StageSelection") << pressed.err;
     std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace crease {
+
+// Texts that the game writes from code (notices, labels it fills in), in every language the
+// game speaks. Scene texts carry their own languages (TextChangerLanguage).
+enum class GameText {
+    ProgressNotSaved,             // followed by the reason
+    ProgressSaved,                // a failed save reached its file at last
+    DamagedSetAsideBackupLoaded,  // followed by the file name
+    DamagedSetAsideNoBackup,      // followed by the file name
+    ProgressNotLoaded,            // followed by the reason
+    EveryOpenStageCleared,
+    StageName,  // a stage's name before its number: "Stage 1-3"
+};
+
+// The text in LanguageSelector.Language; English for a language without texts.
+std::string_view gameText(GameText text);
+// The text in the given language code; English for a language without texts.
+std::string_view gameText(GameText text, std::string_view language);
+
+// A notice of a file: the text followed by the file name in brackets and a full stop.
+std::string gameTextAbout(GameText text, std::string_view file);
+
+}  // namespace crease
