@@ -97,4 +97,5 @@ tidy: build
 test: build build-asan fuzz
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	python3 tools/solve_stages.py build/crease-solve --jobs $(JOBS)
 	tools/check-format.sh

@@ -15,6 +15,7 @@ GOALS = [
     ("render scene / bare SDL", "BM_RenderScene", "BM_BareSDLDraw", 1.2),
     ("first fold frame / stage frame", "BM_FoldFirstFrame", "BM_StageFrame", 1.3),
     ("cold stage load, ms", "BM_StageLoad/0", None, 8.0),
+    ("undo of the last fold, ms", "BM_UndoLastFold", None, 50.0),
 ]
 
 

@@ -15,6 +15,8 @@ and pieces, a list of
 mirror it. The goal is a piece too unless "goalFixed" is set; the slime never is. "fixed" lists
 further pieces that stay out of the sheet, so folds leave them where they are ("/Name" finds
 them; sheet pieces are "/Sheet/Name").
+"foldFree": True marks a stage that is cleared without a fold by design (the solver checks
+that every other stage needs one).
 "goalScript" holds fields for the goal's GoalScript; "next": a scene name is the short form for
 a result screen that loads that scene instead of the next one by build index.
 A chapter (number, title, titleEs) also gives the chapter-complete scene
@@ -27,10 +29,14 @@ Run: python3 tools/stagegen.py [--out FOLDER]   (FOLDER defaults to assets/scene
 import argparse
 import json
 import pathlib
+import random
+import sys
 
 import tiledmap
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tools"))
+import decor  # noqa: E402
 # The result screen, the HUD and the chapter cards all count three stars a stage.
 STARS_PER_STAGE = 3
 
@@ -46,16 +52,26 @@ def rectangle(w, h):
     return [[-w / 2, -h / 2], [-w / 2, h / 2], [w / 2, h / 2], [w / 2, -h / 2]]
 
 
-def block(name, x, y, w, h, rotation=0, shape="shapes/ground.json"):
-    return {"name": name, "position": [x, y], "rotation": rotation, "components": [
-        {"type": "BoxCollider", "size": [w, h], "friction": 0.8},
-        {"type": "SpriteShapeController", "spriteShape": shape, "closed": True, "points": rectangle(w, h), "sortingOrder": 1}]}
+def block(name, x, y, w, h, rotation=0, shape="shapes/ground.json", rng=None):
+    """Ground with its shadow; with `rng`, dressed: a bridge's planks and railing, or a ledge's plants."""
+    look = [{"type": "SpriteShapeController", "spriteShape": shape, "closed": True, "points": rectangle(w, h), "sortingOrder": 1}]
+    dressing = []
+    if rng and decor.is_bridge(w, h, rotation):
+        look, dressing = decor.bridge_look(w, h)
+    elif rng:
+        dressing = decor.ledge_dressing(rng, w, h, rotation)
+    o = {"name": name, "position": [x, y], "rotation": rotation, "components": [
+        {"type": "BoxCollider", "size": [w, h], "friction": 0.8}, *look, {"type": "ShadowCaster2D"}]}
+    if dressing:
+        o["children"] = dressing
+    return o
 
 
-def piece(index, p):
+def piece(index, p, rng=None):
     kind = p[0]
     if kind == "block":
-        return block(f"Block {index}", *p[1:])
+        x, y, w, h = p[1:5]
+        return block(f"Block {index}", x, y, w, h, p[5] if len(p) > 5 else 0, rng=rng)
     if kind == "counter":
         x, y, w, h, folds = p[1:6]
         rotation = p[6] if len(p) > 6 else 0
@@ -85,9 +101,10 @@ def scene(layout):
     if stars != STARS_PER_STAGE:
         raise ValueError(f"{layout['name']} holds {stars} stars, not {STARS_PER_STAGE}")
     names = layout.get("names", {})
+    rng = random.Random(layout["name"])
 
     def named(index, p):
-        o = piece(index, p)
+        o = piece(index, p, rng)
         o["name"] = names.get(index, o["name"])
         return o
 
@@ -100,6 +117,7 @@ def scene(layout):
         goal["components"] = [{"type": "GoalScript", **goal_script}]
     if not layout.get("goalFixed"):
         pieces.append(goal)
+    pieces += decor.scenery(rng, layout)
     objects = [SAVE_MANAGER, {"template": "templates/stage_frame.json"},
                {"name": "Sheet", "components": [{"type": "FoldingScript"}], "children": pieces},
                {"name": "Slime", "template": "templates/slime.json", "position": list(layout["slime"])},
@@ -178,8 +196,12 @@ def chapter_complete(chapter, first, last):
          "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#f5f0e1"}]},
         {"name": "Paper", "position": [0, 0, 5], "components": [
             {"type": "SpriteRenderer", "sprite": {"file": "art/paper.svg", "pixelsPerUnit": 72}, "sortingOrder": -100}]},
+        *decor.screen_dressing(f"Chapter{n}Complete", "right", (6.6, -0.6), [(-6.5, 2.6), (6.5, 2.9)],
+                               [("grass", -7.2, -3.85), ("flower_pink", -5.2, -3.85), ("flower_blue", -4.9, -3.9),
+                                ("grass_blades", -5.6, -3.9)], glow=(-4.9, -1.9)),
         {"name": "Slime", "position": [-6.2, -3.1], "scale": 1.4, "components": [
-            {"type": "SpriteRenderer", "sprite": {"file": "art/slime.svg", "pixelsPerUnit": 80}, "sortingOrder": 1}]},
+            {"type": "SpriteRenderer", "sprite": {"file": "art/slime.svg", "pixelsPerUnit": 80}, "sortingOrder": 1},
+            decor.slime_shadow(0.5)]},
         {"name": "UI", "components": [{"type": "Canvas"}, {"type": "MenuFocus", "first": "Card/Chapters",
                                                             "back": "Card/Chapters"}],
          "children": [{"name": "Card", "components": components, "children": card}]}]}

@@ -33,6 +33,12 @@ const char* CommandLine::usage() {
            "  --seed N                   seed of the random numbers\n"
            "  --verbose                  also write debug lines to the log\n"
            "  --show-fps                 show the frame rate (F3 shows or hides it)\n"
+           "  --reduce-motion            hold still what only moves for show (wobble, curl, spin, shake)\n"
+           "  --digest                   a headless run also prints the digest of the game state\n"
+           "  --draw                     a headless run draws every frame, as the window does\n"
+           "  --rests                    a headless run also lists the frames where the slime came to rest\n"
+           "  --record FILE              write the run's input to FILE (an input file)\n"
+           "  --replay FILE              play a recorded run back (window or headless)\n"
            "  --help, --version\n"
            "A headless run prints one line of JSON with the final state.\n";
 }
@@ -79,12 +85,26 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             c.verbose = true;
         else if (a == "--show-fps")
             c.showFps = true;
+        else if (a == "--reduce-motion")
+            c.reduceMotion = true;
+        else if (a == "--digest")
+            c.digest = true;
+        else if (a == "--draw")
+            c.draw = true;
+        else if (a == "--rests")
+            c.rests = true;
+        else if (a == "--record")
+            c.record = value();
+        else if (a == "--replay")
+            c.replay = value();
         else
             throw std::invalid_argument("unknown option '" + a + "'");
     }
     if (c.fullscreen && c.windowed)
         throw std::invalid_argument("--fullscreen and --windowed exclude each other");
     if (!c.input.empty() && !c.headless) throw std::invalid_argument("--input needs --headless");
+    if (!c.input.empty() && !c.replay.empty())
+        throw std::invalid_argument("--input and --replay exclude each other");
     return c;
 }
 

@@ -25,10 +25,13 @@ void CameraShake::start() {
 }
 
 void CameraShake::update() {
+    if (DesktopSettingsState::reduceMotion) return;
     if (debugMode && !isRunning) startSequence("shake", shake());
 }
 
 void CameraShake::ShakeCamera(float amount) {
+    // The player asked for a still screen: the hit shows in the slime's face, not the camera.
+    if (DesktopSettingsState::reduceMotion) return;
     Trauma = std::min(Trauma + amount, 1.0f);
     shakeAmount = Trauma * Trauma;
     if (!isRunning) startSequence("shake", shake());

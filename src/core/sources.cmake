@@ -19,4 +19,5 @@ target_sources(crease_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/swipe_logger.cpp
     ${CMAKE_CURRENT_LIST_DIR}/time_manager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/time_maneger.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/undo_button.cpp
 )

@@ -4,6 +4,7 @@
 #include "platform/base/random.hpp"
 #include "platform/objects/game_object.hpp"
 #include "platform/objects/registry.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 
@@ -15,7 +16,8 @@ void AnimatoriDelayer::start() {
 
 Sequence AnimatoriDelayer::startLater(float seconds) {
     co_await waitSeconds(seconds);
-    anim->setEnabled(true);
+    // Decoration that only sways for show stays still for a player who asked for less motion.
+    if (!DesktopSettingsState::reduceMotion) anim->setEnabled(true);
 }
 
 CREASE_COMPONENT(AnimatoriDelayer, "AnimatoriDelayer");

@@ -3,6 +3,7 @@
 #include "platform/base/random.hpp"
 #include "platform/objects/registry.hpp"
 #include "platform/objects/transform.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 
@@ -16,7 +17,7 @@ Sequence RandomRotationPerSeconds::jitter() {
     for (;;) {
         // Read each time round: the delay is the game's, and may change while a stage runs.
         co_await waitSeconds(delay);
-        transform().setRotation(Random::range(Min, Max));
+        if (!DesktopSettingsState::reduceMotion) transform().setRotation(Random::range(Min, Max));
     }
 }
 

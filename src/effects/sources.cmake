@@ -4,12 +4,14 @@ target_sources(crease_effects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/animatori_delayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/background_randomizer_size.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cam_on_editor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/curl_ef.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deactivate_2d_light.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fixed_number_counter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fixed_rotation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ground_flower_auto_positioning.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ground_flower_randomizer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mesh_copy.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/poly_wobbler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/random_rotation_per_seconds.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/show_fps.cpp

@@ -4,6 +4,7 @@
 
 #include "platform/objects/registry.hpp"
 #include "platform/render/sprite_shape_controller.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 
@@ -27,7 +28,7 @@ void SpriteShapeAnimator::start() {
 
 void SpriteShapeAnimator::update() {
     // Without loop the key runs past the last frame, which stays on show.
-    if (Currentkey >= KeyFrames.size()) return;
+    if (Currentkey >= KeyFrames.size() || DesktopSettingsState::reduceMotion) return;
     ++FrameCounter;
     if (FrameCounter < KeyFrameDelay.at(Currentkey)) return;
     controller->spriteShape = KeyFrames[Currentkey];

@@ -130,6 +130,23 @@ TEST_P(StageSolution, ClearsTheStageWithAllThreeStars) {
     EXPECT_EQ(run.result["errors"], 0) << run.err;
 }
 
+// The same input gives the same state at every run, and drawing every frame changes nothing.
+TEST_P(StageSolution, PlaysTheSameEveryTimeAndWithEveryFrameDrawn) {
+    const Solution& s = GetParam();
+    const std::vector<std::string> input = {"--input", s.input.string(), "--digest"};
+    std::vector<std::string> drawn = input;
+    drawn.push_back("--draw");
+    std::vector<std::string> digests;
+    for (const auto& args : {input, input, drawn}) {
+        fs::remove_all(dataDir);
+        GameRun run = play(args, framesFor(s.input) - 540);  // past the last input
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        digests.push_back(run.result["digest"].get<std::string>());
+    }
+    EXPECT_EQ(digests[1], digests[0]);
+    EXPECT_EQ(digests[2], digests[0]) << "drawn";
+}
+
 // A minute of game time untouched: the slime may wait or die, but never reach the goal.
 TEST_P(StageSolution, DoesNotClearWithoutInput) {
     GameRun run = play({}, 60 * 60);

@@ -10,6 +10,7 @@
 #include "core/star_system.hpp"
 #include "platform/time/clock.hpp"
 #include "platform/base/log.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/backends/presentation.hpp"
 #include "platform/text/rich_text_label.hpp"
@@ -47,6 +48,8 @@ protected:
         ProcessState::resetAll();
         Clock::setTimeScale(1);
         runtime = std::make_unique<Runtime>(CREASE_SOURCE_ASSETS, BuildList::load(CREASE_SOURCE_ASSETS));
+        // As the game: the shipped screens hold colliders (their wobbling doodles).
+        installPhysics(*runtime);
         installPresentation(*runtime, PresentationBackend::Headless);
         runtime->setActiveScene(std::make_unique<Scene>("Test", 0));
     }

@@ -85,6 +85,13 @@ float AudioService::gainOf(const AudioSource& s) const {
     return s.mute ? 0.0f : std::max(0.0f, s.volume) * mixer_.gain(s.outputAudioMixerGroup.name);
 }
 
+void AudioService::setHushed(bool hushed) {
+    if (!context_) return;
+    alListenerf(AL_GAIN, hushed ? 0.0f : 1.0f);
+    if (!hushed)
+        for (const OneShot& o : oneShots_) alSourceStop(o.source);
+}
+
 void AudioService::play(AudioSource& s) {
     if (!context_ || !s.clip) return;
     if (s.alSource_ == 0) {

@@ -38,6 +38,10 @@ public:
     const std::vector<float>& captured() const { return captured_; }
     void clearCapture() { captured_.clear(); }
 
+    // Nothing is heard while on; sounds started meanwhile are cut when it ends (a stage
+    // played again unseen to undo a fold should not sound all at once).
+    void setHushed(bool hushed);
+
     // For audio sources.
     void play(AudioSource& source);
     void playOneShot(AudioSource& source, const AudioClipPtr& clip, float volumeScale);

@@ -151,8 +151,32 @@ ScriptedInputSource ScriptedInputSource::parse(const json& script, const std::st
     if (!script.is_object() || !script.contains("events") || !script["events"].is_array())
         throw ContentError(file + ": expected {\"events\": [...]}");
     for (const auto& [key, value] : script.items())
-        if (key != "events" && key != "comment") throw ContentError(file + ": unknown field '" + key + "'");
+        if (key != "events" && key != "comment" && key != "frameTimes" && key != "replay")
+            throw ContentError(file + ": unknown field '" + key + "'");
     ScriptedInputSource source;
+    if (auto it = script.find("replay"); it != script.end()) {
+        if (!it->is_object()) throw ContentError(file + ": field 'replay': expected an object");
+        source.replay_ = *it;
+    }
+    if (auto it = script.find("frameTimes"); it != script.end()) {
+        const auto bad = [&] {
+            throw ContentError(file + ": field 'frameTimes': expected [[seconds, count], ...] with seconds " +
+                               "from 0 to 1 and counts of at least 1, up to " + std::to_string(maxFrame) +
+                               " frames");
+        };
+        if (!it->is_array()) bad();
+        long end = 0;
+        for (const json& run : *it) {
+            if (!run.is_array() || run.size() != 2 || !run[0].is_number() || !run[1].is_number_integer())
+                bad();
+            const double seconds = run[0].get<double>();
+            const std::int64_t count = run[1].get<std::int64_t>();
+            if (!(seconds >= 0 && seconds <= 1) || count < 1 || count > maxFrame - end) bad();
+            end += static_cast<long>(count);
+            source.frameSeconds_.push_back(static_cast<float>(seconds));
+            source.frameRunEnds_.push_back(end);
+        }
+    }
     const json& events = script["events"];
     for (std::size_t i = 0; i < events.size(); ++i) {
         const Where at{file, i};
@@ -237,6 +261,9 @@ ScriptedInputSource ScriptedInputSource::parse(const json& script, const std::st
                     source.add(
                         {.first = f, .last = f, .kind = Kind::Touch, .finger = id, .phase = phase, .to = p});
                 }
+            } else if (key == "focusLost") {
+                if (!value.is_boolean()) at.fail(key, "expected true or false");
+                if (value.get<bool>()) source.add({.first = f, .last = f, .kind = Kind::FocusLost});
             } else if (key == "buttons" || key == "keys") {
                 const bool button = key == "buttons";
                 for (const std::string& name : readNames(value, key, at)) {
@@ -313,8 +340,17 @@ void ScriptedInputSource::poll(Input& input, long frame) {
             case Kind::Touch:
                 input.addTouch({a.finger, a.position(frame), a.phase});
                 break;
+            case Kind::FocusLost:
+                input.loseFocus();
+                break;
         }
     }
+}
+
+float ScriptedInputSource::frameTime(long frame, float given) {
+    const auto run = std::upper_bound(frameRunEnds_.begin(), frameRunEnds_.end(), frame);
+    if (frame < 0 || run == frameRunEnds_.end()) return given;
+    return frameSeconds_[static_cast<std::size_t>(run - frameRunEnds_.begin())];
 }
 
 }  // namespace crease

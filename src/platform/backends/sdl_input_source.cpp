@@ -90,6 +90,11 @@ std::size_t keyName(SDL_Keycode key, char (&name)[kKeyNameSize]) {
 bool SdlInputSource::isKeyName(std::string_view name) {
     if (name.empty() || name.size() >= kKeyNameSize || name.find('\0') != std::string_view::npos)
         return false;
+    // A gamepad's buttons: "gamepad a", "gamepad y", ...
+    if (constexpr std::string_view pad = "gamepad "; name.rfind(pad, 0) == 0) {
+        const std::string button(name.substr(pad.size()));
+        return SDL_GameControllerGetButtonFromString(button.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+    }
     const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
     if (key == SDLK_UNKNOWN) return false;
     char canonical[kKeyNameSize];

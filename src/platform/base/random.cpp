@@ -6,15 +6,27 @@
 
 namespace crease {
 namespace {
+constexpr std::uint32_t kDefaultSeed = 12345u;
+std::uint32_t gSeed = kDefaultSeed;
 std::mt19937& engine() {
-    static std::mt19937 e(12345u);
+    static std::mt19937 e(kDefaultSeed);
     return e;
 }
 float unit() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine()); }
-const bool gReset = ProcessState::add([] { engine().seed(12345u); });
+const bool gReset = ProcessState::add([] {
+    gSeed = kDefaultSeed;
+    engine().seed(kDefaultSeed);
+});
 }  // namespace
 
-void Random::seed(std::uint32_t s) { engine().seed(s); }
+void Random::seed(std::uint32_t s) {
+    gSeed = s;
+    engine().seed(s);
+}
+
+std::uint32_t Random::lastSeed() { return gSeed; }
+
+void Random::startScene() { engine().seed(gSeed); }
 
 float Random::range(float min, float max) { return min + (max - min) * unit(); }
 

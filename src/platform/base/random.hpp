@@ -10,6 +10,11 @@ namespace crease {
 class Random {
 public:
     static void seed(std::uint32_t seed);
+    // Restarts the numbers from the last seed when a scene starts, so that a scene draws the
+    // same numbers however it was reached.
+    static void startScene();
+    // The seed last given (the game's own one without --seed).
+    static std::uint32_t lastSeed();
     // Uniform in [min, max].
     static float range(float min, float max);
     // Uniform in [min, max): max is excluded, as for array indices.

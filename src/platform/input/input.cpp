@@ -41,7 +41,7 @@ bool Input::keyHeld(std::string_view name) const {
 
 void Input::beginFrame() {
     touches_.clear();
-    pointerPressed_ = pointerReleased_ = focusLost_ = false;
+    pointerPressed_ = pointerReleased_ = focusLost_ = undoRequested_ = false;
     for (auto& p : buttons_.pressed) p = 0;
     for (auto& p : keys_.pressed) p = 0;
 }

@@ -51,7 +51,16 @@ public:
     // Keys by lower-case name: "r", "space", "escape", ...
     bool keyPressed(std::string_view name) const;
     bool keyHeld(std::string_view name) const;
+    // Every key pressed this frame, by name (for recording a run).
+    template <class F>
+    void forEachKeyPressed(F f) const {
+        for (std::size_t i = 0; i < keys_.names.size(); ++i)
+            if (keys_.pressed[i]) f(std::string_view(keys_.names[i]));
+    }
     bool cursorVisible() const { return cursorVisible_; }
+    // The player asked to take the last fold back this frame.
+    bool undoRequested() const { return undoRequested_; }
+    void requestUndo() { undoRequested_ = true; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
 
     // Writers, for input sources.
@@ -90,6 +99,7 @@ private:
     bool focusLost_ = false;
     Named buttons_, keys_;
     bool cursorVisible_ = true;
+    bool undoRequested_ = false;
 };
 
 // Fills the input service at the start of every frame.
@@ -98,6 +108,8 @@ public:
     virtual ~InputSource() = default;
     // `frame` counts the frames of the run from 0.
     virtual void poll(Input& input, long frame) = 0;
+    // The real duration of frame `frame`: a recorded run gives its own, others keep `given`.
+    virtual float frameTime(long /*frame*/, float given) { return given; }
 };
 
 }  // namespace crease

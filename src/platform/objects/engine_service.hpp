@@ -21,6 +21,9 @@ public:
     virtual void frameEnd(Runtime&) {}
     // A scene was loaded and its objects have had their created hooks.
     virtual void sceneLoaded(Runtime&) {}
+    // After the frame, the scene load included: the service may load a scene now and run
+    // frames of its own (an undo plays the stage again up to a moment).
+    virtual void betweenFrames(Runtime&) {}
 };
 
 }  // namespace crease

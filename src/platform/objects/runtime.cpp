@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/log.hpp"
+#include "platform/base/random.hpp"
 #include "platform/objects/registry.hpp"
 
 namespace crease {
@@ -113,6 +114,11 @@ void Runtime::installScene(std::unique_ptr<Scene> scene) {
     // Objects kept across loads keep their sequences; the old scene's stop with it.
     for (const auto& root : active_->roots()) teardown(*root);
     Clock::releaseSceneHolds();
+    // A scene plays the same from its first frame whatever ran before it: the physics steps
+    // start in phase and the random numbers from the seed.
+    clock_.startScene();
+    Random::startScene();
+    sceneStartFrame_ = clock_.frameCount();
     active_ = std::move(scene);
     active_->runtime_ = this;
     pendingObjects_.clear();
@@ -315,6 +321,7 @@ void Runtime::runStartHooks() {
 }
 
 void Runtime::frame(float realDeltaTime) {
+    if (inputSource_) realDeltaTime = inputSource_->frameTime(clock_.frameCount(), realDeltaTime);
     int steps = clock_.beginFrame(realDeltaTime);
 
     input_.beginFrame();
@@ -343,6 +350,7 @@ void Runtime::frame(float realDeltaTime) {
     destroyPending();
     for (auto& s : services_) s->frameEnd(*this);
     performSceneLoad();
+    for (auto& s : services_) s->betweenFrames(*this);
 }
 
 }  // namespace crease

@@ -82,10 +82,14 @@ public:
     int activeSceneIndex() const { return active_->buildIndex(); }
     const std::string& activeSceneName() const { return active_->name(); }
     Scene& keptObjects() { return kept_; }
+    // Frames run since the active scene was installed.
+    long sceneFrames() const { return clock_.frameCount() - sceneStartFrame_; }
     // Loads at the end of the frame. An index or name not in the build list is logged and
     // ignored; a scene file with errors is logged and the current scene stays.
     void loadScene(int buildIndex);
     void loadScene(std::string_view name);
+    // A load asked for this frame, done at its end.
+    bool sceneLoadRequested() const { return requestedScene_ >= 0; }
     // Loads now, outside the frame (start-up, tests). Returns false with the error logged.
     bool loadSceneNow(int buildIndex);
     // Replaces the active scene by one built in code (tests, tools).
@@ -176,6 +180,7 @@ private:
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     int requestedScene_ = -1;
+    long sceneStartFrame_ = 0;
     bool quitRequested_ = false;
 };
 

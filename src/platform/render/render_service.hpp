@@ -42,6 +42,7 @@ public:
     void drawFrame();
     // Every frame drawn in its place in the frame, as a window's game draws them.
     void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+    bool drawsEveryFrame() const { return drawEveryFrame_; }
     void renderCamera(Camera& camera);
     // One picture of a part of the camera's view into a render target.
     void renderCamera(Camera& camera, const Texture& target, const PicturePart& part);

@@ -15,3 +15,4 @@ target_sources(crease_presentation PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/sprite_shape_controller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
 )
+include(${CMAKE_CURRENT_LIST_DIR}/lighting/sources.cmake)

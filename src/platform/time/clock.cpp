@@ -25,6 +25,7 @@ bool Clock::isHeld(Hold reason) { return (gHolds & bit(reason)) != 0; }
 void Clock::releaseSceneHolds() {
     release(Hold::Fold);
     release(Hold::Pause);
+    release(Hold::Undo);
 }
 
 int Clock::beginFrame(float realDeltaTime) {

@@ -19,6 +19,7 @@ public:
     enum class Hold : std::uint8_t {
         Fold,   // the paper animation of a fold runs
         Pause,  // the pause panel is open
+        Undo,   // a fold was undone: the stage waits for the player
     };
 
     // 0 while any hold is on, otherwise the scale last set.
@@ -27,8 +28,8 @@ public:
     static void hold(Hold reason);
     static void release(Hold reason);
     static bool isHeld(Hold reason);
-    // The fold's animation and the pause panel belong to their scene, so a scene load ends
-    // both holds.
+    // The fold's animation, the pause panel and an undo's wait belong to their scene, so a
+    // scene load ends those holds.
     static void releaseSceneHolds();
 
     // Frame time of the game clock; inside a physics step, the physics step time.
@@ -44,6 +45,8 @@ public:
     // Starts a frame of the given real duration; returns how many physics steps it runs.
     int beginFrame(float realDeltaTime);
     void setInPhysicsStep(bool inside) { inPhysicsStep_ = inside; }
+    // A new scene's physics steps start in phase with its first frame.
+    void startScene() { accumulator_ = 0; }
 
 private:
     static float scale() { return timeScale(); }

@@ -119,6 +119,31 @@ TEST(ScriptedInput, KeysAreNamedAsTheKeyboardNamesThem) {
     EXPECT_TRUE(input.keyPressed("space") && input.keyPressed("left shift"));
 }
 
+// A recorded run gives each frame its own duration; past its runs, and for plain input files,
+// the frame keeps the duration the game gives it.
+TEST(ScriptedInput, RecordedRunsGiveTheirFrameTimesAndFocusAndGamepadKeys) {
+    ScriptedInputSource source = ScriptedInputSource::parse(nlohmann::json::parse(R"({
+        "frameTimes": [[0.01, 2], [0.03, 1]],
+        "replay": {"scene": "Stage1-1"},
+        "events": [{"frame": 1, "focusLost": true, "keys": ["gamepad y"]}]})"),
+                                                            "test.json");
+    const float given = 1.0f / 60;
+    const float expected[] = {0.01f, 0.01f, 0.03f, given};
+    for (long f = 0; f < 4; ++f) EXPECT_FLOAT_EQ(source.frameTime(f, given), expected[f]) << f;
+    EXPECT_EQ(source.replay()["scene"], "Stage1-1");
+    Input input;
+    for (long f = 0; f < 2; ++f) {
+        input.beginFrame();
+        source.poll(input, f);
+        EXPECT_EQ(input.focusLost(), f == 1);
+        EXPECT_EQ(input.keyPressed("gamepad y"), f == 1);
+    }
+    ScriptedInputSource plain =
+        ScriptedInputSource::parse(nlohmann::json::parse(R"({"events": []})"), "t.json");
+    EXPECT_FLOAT_EQ(plain.frameTime(0, given), given);
+    EXPECT_TRUE(plain.replay().is_null());
+}
+
 TEST(ScriptedInput, BadScriptsNameTheEventAndField) {
     struct Case {
         const char* script;
@@ -162,6 +187,14 @@ TEST(ScriptedInput, BadScriptsNameTheEventAndField) {
         {R"({"events": [{"frame": 1, "keys": ["nokey"]}]})", "field 'keys': no key 'nokey'"},
         {R"({"events": [{"frame": 1, "keys": ["Space"]}]})", "no key 'Space'"},
         {R"({"events": [{"frame": 1, "keys": [""]}]})", "no key ''"},
+        {R"({"events": [{"frame": 1, "keys": ["gamepad q"]}]})", "no key 'gamepad q'"},
+        {R"({"events": [{"frame": 1, "focusLost": 1}]})", "field 'focusLost'"},
+        // A recorded run's frame times and account.
+        {R"({"events": [], "frameTimes": [[0.016, 0]]})", "field 'frameTimes'"},
+        {R"({"events": [], "frameTimes": [[-0.1, 3]]})", "field 'frameTimes'"},
+        {R"({"events": [], "frameTimes": [[0.016, 60000000], [0.016, 60000000]]})", "field 'frameTimes'"},
+        {R"({"events": [], "frameTimes": [0.016]})", "field 'frameTimes'"},
+        {R"({"events": [], "replay": "Stage1-1"})", "field 'replay'"},
     };
     for (const Case& c : cases) {
         try {

@@ -97,7 +97,7 @@ void fingers(Dice& dice, int frame, json& events) {
 json randomInput(std::uint32_t seed, int frames) {
     Dice dice(seed);
     static const char* const kButtons[] = {"Left", "Right", "Up", "Down"};
-    static const char* const kKeys[] = {"r", "space", "escape"};
+    static const char* const kKeys[] = {"r", "space", "escape", "backspace"};
     // Each seed plays at its own tempo, from a flurry of events to a pause between strokes.
     static const int kLongestGaps[] = {4, 15, 45, 120};
     const int longestGap = dice.pick(kLongestGaps);

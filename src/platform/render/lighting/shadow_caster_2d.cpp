@@ -1,0 +1,110 @@
+#include "platform/render/lighting/shadow_caster_2d.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/objects/game_object.hpp"
+#include "platform/objects/live_list.hpp"
+#include "platform/objects/registry.hpp"
+#include "platform/objects/scene.hpp"
+#include "platform/objects/transform.hpp"
+#include "platform/render/lighting/light_2d.hpp"
+#include "platform/render/lighting/soft_shadow.hpp"
+#include "platform/render/render_device.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/render/sprite_shape_controller.hpp"
+
+namespace crease {
+
+namespace {
+
+constexpr std::size_t kOutlineReserve = 64;
+
+bool shining(const Light2D& l) {
+    const GameObject& o = l.gameObject();
+    return l.enabled() && !l.pendingDestroy() && o.activeInHierarchy() && o.scene() && o.scene()->live() &&
+           l.intensity > 0;
+}
+
+}  // namespace
+
+void ShadowCaster2D::describe(TypeBuilder<ShadowCaster2D>& t) {
+    t.field("castShadows", &ShadowCaster2D::castShadows)
+        .field("shape", &ShadowCaster2D::shape)
+        .field("height", &ShadowCaster2D::height)
+        .field("softness", &ShadowCaster2D::softness)
+        .field("color", &ShadowCaster2D::color)
+        .field("opaque", &ShadowCaster2D::opaque)
+        .field("sortingOrder", &ShadowCaster2D::sortingOrder)
+        .validate([](const ShadowCaster2D& c) {
+            if (!(c.height >= 0) || !(c.softness >= 0))
+                throw std::invalid_argument("height and softness cannot be negative");
+            if (!c.shape.empty() && c.shape.size() < 3)
+                throw std::invalid_argument("a shape needs at least 3 points, got " +
+                                            std::to_string(c.shape.size()));
+        });
+}
+
+void ShadowCaster2D::awake() {
+    Renderable::awake();
+    local_.reserve(kOutlineReserve);
+    pixels_.reserve(kOutlineReserve);
+    vertices_.reserve(kOutlineReserve * 8);
+    indices_.reserve(kOutlineReserve * 36);
+}
+
+void ShadowCaster2D::setShape(std::span<const Vec2> outline) {
+    given_.assign(outline.begin(), outline.end());
+    ++shapeVersion_;
+}
+
+std::span<const Vec2> ShadowCaster2D::outline() {
+    if (!shape.empty()) return shape;
+    if (!given_.empty()) return given_;
+    if (auto* s = gameObject().getComponent<SpriteShapeController>()) return s->points;
+    local_.clear();
+    if (auto* r = gameObject().getComponent<SpriteRenderer>(); r && r->sprite) {
+        const Vec2 size = r->drawnSize(), pivot = r->sprite->pivot();
+        const Vec2 lo{-pivot.x * size.x, -pivot.y * size.y};
+        local_.insert(local_.end(), {lo, {lo.x + size.x, lo.y}, lo + size, {lo.x, lo.y + size.y}});
+    }
+    return local_;
+}
+
+void ShadowCaster2D::draw(RenderDevice& device, const View& view) {
+    if (!castShadows || color.a <= 0) return;
+    const std::span<const Vec2> local = outline();
+    if (local.size() < 3) return;
+    const Affine2 m = transform().worldMatrix();
+    Vec2 centre;
+    pixels_.clear();
+    for (Vec2 p : local) {
+        const Vec2 w = m.apply(p);
+        centre = centre + w;
+        pixels_.push_back(view.toPixels(w));
+    }
+    centre = centre / static_cast<float>(local.size());
+    const float ppu = view.pixelsPerUnit();
+    vertices_.clear();
+    indices_.clear();
+    for (const Light2D* light : LiveList<Light2D>::items()) {
+        if (!shining(*light)) continue;
+        const Light2D::Cast cast = light->castAt(centre, height);
+        if (cast.strength <= 0) continue;
+        SDL_Color c = toSdl(color);
+        c.a = static_cast<Uint8>(std::lround(static_cast<float>(c.a) * cast.strength));
+        // Pixels grow downwards.
+        const Vec2 offset{cast.offset.x * ppu, -cast.offset.y * ppu};
+        appendSoftShadow(pixels_, offset, std::max(1.0f, softness * ppu), c, opaque, vertices_, indices_);
+    }
+    // Textured: onto the clear picture of a fold the software renderer blends untextured
+    // triangles without weighting their colour by alpha, and the shadows there show white.
+    if (!indices_.empty())
+        device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data(), static_cast<int>(indices_.size()));
+}
+
+CREASE_COMPONENT(ShadowCaster2D, "ShadowCaster2D");
+
+}  // namespace crease
