@@ -10,7 +10,10 @@ FUZZ_CORPUS := tests/state/fuzz/corpus
 # randomisation (where the machine allows it) the same seed gives the same run.
 FUZZ_SAME_ADDRESSES := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 
-.PHONY: play test edit setup setup-play setup-media voices music build build-play build-asan fuzz fuzz-corpus bench format check-format tidy
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: play test edit setup setup-play setup-media voices music build build-play build-asan fuzz fuzz-corpus bench format check-format tidy install
 
 setup:
 	tools/setup-debian.sh
@@ -80,6 +83,11 @@ fuzz-corpus: fuzz
 bench: build
 	python3 tools/bench_report.py build/crease-bench 5
 
+# The game, crease-save, its content and desktop files under $(PREFIX) (inside $(DESTDIR) when set).
+install: build-play
+	cmake --build build -j $(JOBS) --target crease crease-save crease-icons
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
 play: build-play
 	./build/crease $(ARGS)
 
@@ -98,4 +106,5 @@ test: build build-asan fuzz
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 	python3 tools/solve_stages.py build/crease-solve --jobs $(JOBS)
+	tools/install-check.sh build
 	tools/check-format.sh

@@ -1,3 +1,4 @@
+include(${CMAKE_CURRENT_LIST_DIR}/ads/sources.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/core/sources.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/effects/sources.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/mechanisms/sources.cmake)

@@ -9,6 +9,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
     libbox2d-dev libopenal-dev libvorbis-dev nlohmann-json3-dev
     fonts-comic-neue
+    librsvg2-bin
 )
 if [ "${1:-}" = "media" ]; then
     packages+=(fluidsynth fluid-soundfont-gm vorbis-tools)
@@ -20,6 +21,7 @@ elif [ "${1:-}" != "play" ]; then
         libgtest-dev libgmock-dev libbenchmark-dev
         clang libclang-rt-14-dev clang-format clang-tidy
         xvfb xauth
+        desktop-file-utils appstream man-db
     )
 fi
 missing=()

@@ -27,12 +27,14 @@ def layouts():
 def hint_lengths(layout):
     """The lengths of the stage's hints: "directions" lists in its scene file."""
     found = []
+    if isinstance(layout.get("directions"), (list, str)):
+        found.append(len(layout["directions"]))
     scene = ROOT / "assets" / "scenes" / f"{layout['name']}.json"
 
     def walk(node):
         if isinstance(node, dict):
             for key, value in node.items():
-                if key == "directions" and isinstance(value, list):
+                if key == "directions" and isinstance(value, (list, str)):
                     found.append(len(value))
                 else:
                     walk(value)

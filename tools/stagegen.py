@@ -17,6 +17,8 @@ further pieces that stay out of the sheet, so folds leave them where they are ("
 them; sheet pieces are "/Sheet/Name").
 "foldFree": True marks a stage that is cleared without a fold by design (the solver checks
 that every other stage needs one).
+"directions" is the stage's hint: the folds of its shipped solution in order, one letter each
+(u, d, l, r; "" for a stage solved without folds), which a test checks against the solution.
 "goalScript" holds fields for the goal's GoalScript; "next": a scene name is the short form for
 a result screen that loads that scene instead of the next one by build index.
 A chapter (number, title, titleEs) also gives the chapter-complete scene
@@ -129,9 +131,21 @@ def scene(layout):
                    {"template": "templates/star_counter.json"}]}]
     if layout.get("goalFixed"):
         objects.append(goal)
+    add_hint(objects, layout)
     offset = len(layout["pieces"])
     objects += [named(offset + i, p) for i, p in enumerate(layout.get("fixed", []))]
     return {"objects": objects}
+
+
+def add_hint(objects, layout):
+    """The stage's hint row, built hidden, and the hint button's way to it on the stage frame."""
+    if not isinstance(layout.get("directions"), str):
+        raise ValueError(f"{layout['name']} has no directions string for its hint")
+    frame = next(o for o in objects if o.get("template") == "templates/stage_frame.json")
+    frame["components"] = [{"type": "HintStages", "hint": "/Hint/Hint Row"}]
+    objects.append({"name": "Hint", "components": [{"type": "Canvas", "sortingOrder": 58}], "children": [
+        {"template": "templates/hint_row.json",
+         "components": [{"type": "HintScript", "directions": layout["directions"]}]}]})
 
 
 def ui_rect(x, y, w, h):
@@ -165,7 +179,8 @@ def requirement_of(chapter):
 
 
 def chapter_complete(chapter, first, last):
-    """The screen after a chapter's last stage: its stars, the next chapter's lock, the way on."""
+    """The screen after a chapter's last stage: its stars, the next chapter's lock, the way on (the
+    selection screen, or the scene the chapter names as `after`)."""
     n = chapter["number"]
     card = [ui_text("Title", f"Chapter {n} complete!", 0, 165, 600, 80, 54, es=f"¡Capítulo {n} completado!"),
             ui_text("Name", chapter["title"], 0, 108, 600, 44, 32, "#5a5148", es=chapter["titleEs"]),
@@ -186,7 +201,8 @@ def chapter_complete(chapter, first, last):
     card.append({"name": "Chapters", "position": r["position"], "components": [
         r["rect"], {"type": "Image", "sprite": "art/button.svg"},
         {"type": "Button", "onClick": [{"target": "/Scene", "type": "StageManager",
-                                        "operation": "LoadSceneByNameNotStatic", "argument": "StageSelection"}]}],
+                                        "operation": "LoadSceneByNameNotStatic",
+                                        "argument": chapter.get("after", "StageSelection")}]}],
         "children": [ui_text("Label", "Chapters", 0, 0, 300, 84, 40, es="Capítulos")]})
     return {"objects": [
         SAVE_MANAGER,

@@ -5,7 +5,12 @@
 
 namespace crease {
 
-// The privacy consent.
-class PrivacyPolicies : public Component, public PrivacyPoliciesState {};
+// The consent dialog's accept control.
+class PrivacyPolicies : public Component, public PrivacyPoliciesState {
+public:
+    static void describe(TypeBuilder<PrivacyPolicies>& t);
+    // Stores the consent in "/mobile.dat"; the game never withdraws it.
+    void PrivacyON();
+};
 
 }  // namespace crease

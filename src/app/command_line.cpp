@@ -39,6 +39,7 @@ const char* CommandLine::usage() {
            "  --rests                    a headless run also lists the frames where the slime came to rest\n"
            "  --record FILE              write the run's input to FILE (an input file)\n"
            "  --replay FILE              play a recorded run back (window or headless)\n"
+           "  --ads none|local           no ads at all, or the game's own cards (default: the setting)\n"
            "  --help, --version\n"
            "A headless run prints one line of JSON with the final state.\n";
 }
@@ -97,7 +98,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             c.record = value();
         else if (a == "--replay")
             c.replay = value();
-        else
+        else if (a == "--ads") {
+            c.ads = value();
+            if (c.ads != "none" && c.ads != "local")
+                throw std::invalid_argument("--ads expects none or local, not '" + c.ads + "'");
+        } else
             throw std::invalid_argument("unknown option '" + a + "'");
     }
     if (c.fullscreen && c.windowed)

@@ -31,6 +31,7 @@ struct CommandLine {
     std::filesystem::path record;  // the run's input is written there
     std::filesystem::path replay;  // a recorded run to play back
     bool reduceMotion = false;     // on top of the desktop setting: the flag can only turn it on
+    std::string ads;               // "local" or "none"; empty: the desktop setting
 
     // Throws std::invalid_argument with a message for the player.
     static CommandLine parse(const std::vector<std::string>& args);

@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -25,8 +27,11 @@
 #include "platform/backends/replay_recorder.hpp"
 #include "platform/render/render_service.hpp"
 #include "platform/ui/ui_input.hpp"
+#include "platform/backends/local_ads_provider.hpp"
 #include "platform/backends/scripted_input_source.hpp"
+#include "platform/objects/ads_service.hpp"
 #include "platform/backends/sdl_input_source.hpp"
+#include "settings/desktop_settings.hpp"
 #include "state/game_state.hpp"
 
 namespace {
@@ -34,17 +39,21 @@ namespace {
 using namespace crease;
 namespace fs = std::filesystem;
 
-// --assets, then $CREASE_ASSETS, then next to the executable, then the source tree.
+// --assets, then $CREASE_ASSETS, then beside the executable or under its install prefix
+// (<prefix>/share/crease), then, for a game run from its build folder only, the source tree.
 fs::path findAssets(const CommandLine& cl, const char* argv0) {
     if (!cl.assets.empty()) return cl.assets;
     if (const char* env = std::getenv("CREASE_ASSETS"); env && *env) return env;
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0);
+    const fs::path prefix = exe.parent_path().parent_path();
     for (const fs::path& candidate :
-         {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+         {exe.parent_path() / "assets", prefix / "assets", prefix / "share" / "crease"})
         if (fs::exists(candidate / "build.json", ec)) return candidate;
-    return CREASE_SOURCE_ASSETS;
+    if (fs::equivalent(exe.parent_path(), CREASE_BUILD_DIR, ec)) return CREASE_SOURCE_ASSETS;
+    throw std::runtime_error("no game content beside " + exe.string() + " (nor in " +
+                             (prefix / "share" / "crease").string() + "); --assets names its folder");
 }
 
 // The recorded run of --replay, read before anything starts: it names its scene and seed.
@@ -177,6 +186,24 @@ private:
     bool moving_ = false;
 };
 
+// --ads (checked with the command line), else the desktop setting; a setting the game does not
+// know keeps the game's own cards rather than keeping the game from starting.
+void installAds(Runtime& runtime, const CommandLine& cl) {
+    std::unique_ptr<AdsProvider> provider;
+    try {
+        provider = makeAdsProvider(cl.ads.empty() ? DesktopSettingsState::adsProvider : cl.ads);
+    } catch (const std::invalid_argument& e) {
+        Log::line(std::string("settings: ") + e.what() + "; the game's own cards are used");
+        provider = makeAdsProvider("local");
+    }
+    runtime.requireService<AdsService>().setProvider(std::move(provider));
+}
+
+nlohmann::json adShowing(const Runtime& runtime) {
+    const AdsService* ads = runtime.service<AdsService>();
+    return ads == nullptr || ads->showing().empty() ? nlohmann::json() : nlohmann::json(ads->showing());
+}
+
 int runHeadless(const CommandLine& cl, const fs::path& assets) {
     std::optional<ScriptedInputSource> replay = loadReplay(cl);
     Runtime runtime(assets, BuildList::load(assets));
@@ -200,6 +227,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
     }
     installPresentation(runtime, PresentationBackend::Headless);
     if (cl.draw) runtime.requireService<RenderService>().setDrawEveryFrame(true);
+    installAds(runtime, cl);
     if (!cl.screenshot.empty())
         runtime.requireService<RenderService>().requestScreenshot(cl.screenshot, cl.frames);
     if (!runtime.loadSceneNow(*first)) return 2;
@@ -225,6 +253,7 @@ int runHeadless(const CommandLine& cl, const fs::path& assets) {
         {"errors", Log::errorCount()},
         {"resultShown", resultShown(runtime)},
         {"notices", NoticeBoard::shown()},
+        {"adShowing", adShowing(runtime)},
     };
     if (cl.digest) result["digest"] = StateDigest::text(digest);
     if (cl.rests) result["rests"] = std::move(rests.frames);
@@ -252,11 +281,16 @@ int runWindow(const CommandLine& cl, const fs::path& assets) {
     installPhysics(runtime);
     std::optional<int> first = firstScene(cl, runtime, replay);
     if (!first) return 2;
+    // The player's desktop settings; headless runs keep the defaults so that they repeat.
+    DesktopSettings::load();
+    if (cl.reduceMotion) DesktopSettingsState::reduceMotion = true;  // the flag only turns it on
     DesktopOptions options;
-    options.fullscreen = cl.fullscreen;
+    options.fullscreen = cl.fullscreen || (DesktopSettingsState::fullscreen && !cl.windowed);
+    DesktopSettingsState::fullscreen = options.fullscreen;
     options.frames = cl.framesGiven ? cl.frames : 0;
     options.screenshot = cl.screenshot;
     installPresentation(runtime, PresentationBackend::Desktop, options);
+    installAds(runtime, cl);
     // The renderer hands pointer events over in stage pixels, so the input source scales
     // by the stage's size, not the window's.
     ReplayRecorder& recorder = ReplayRecorder::install(runtime, std::make_unique<SdlInputSource>(),
@@ -264,6 +298,7 @@ int runWindow(const CommandLine& cl, const fs::path& assets) {
     keepAttempts(recorder);
     if (!cl.record.empty()) recorder.recordTo(cl.record);
     if (replay) recorder.play(std::move(*replay));
+    DesktopSettings::apply(runtime);
     if (!runtime.loadSceneNow(*first)) return 2;
     addFrameRateLabel(runtime, cl.showFps);
     const int status = runDesktopGame(runtime, options);

@@ -8,6 +8,7 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/objects/registry.hpp"
 #include "platform/objects/transform.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 
@@ -40,6 +41,7 @@ Sequence SlimePlayerBehaviour::deathSequence() {
     // Long enough to see the dead face and the hit before the fade takes the stage away.
     constexpr float kDeadFaceSeconds = 0.2f;
     co_await waitSeconds(kDeadFaceSeconds);
+    ShowAdsState::ShowAdCounterResetStatic();
     BlackFade::BlockFade();
 }
 

@@ -3,13 +3,19 @@
 #include <stdexcept>
 
 #include "platform/objects/registry.hpp"
+#include "platform/objects/runtime.hpp"
 #include "progress/analytics_log.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 
 void AnalyticsEventTracker::Send() {
     const StarsAnalytics& s = *source;
-    AnalyticsLog::track(eventName, {{"stageID", s.stageID}, {"stars", s.stars}});
+    // A clear after the stage's hint was on screen is a helped one.
+    const int index = runtime().activeSceneIndex();
+    const bool hinted = index >= 0 && index < static_cast<int>(HintStagesState::shownThisRun.size()) &&
+                        HintStagesState::shownThisRun[index];
+    AnalyticsLog::track(eventName, {{"stageID", s.stageID}, {"stars", s.stars}, {"hintShown", hinted}});
 }
 
 void AnalyticsEventTracker::start() {

@@ -16,7 +16,8 @@ void SelectionScreen::describe(TypeBuilder<SelectionScreen>& t) {
         .field("sceneName", &SelectionScreen::sceneName)
         .operation("OpenChapter", &SelectionScreen::OpenChapter)
         .operation("ShowChapter", &SelectionScreen::ShowChapter)
-        .operation("ShowChapters", &SelectionScreen::ShowChapters);
+        .operation("ShowChapters", &SelectionScreen::ShowChapters)
+        .operation("OpenStory", &SelectionScreen::OpenStory);
 }
 
 void SelectionScreen::OpenChapter(int chapter) {
@@ -36,6 +37,11 @@ void SelectionScreen::ShowChapter(int chapter) {
 void SelectionScreen::ShowChapters() {
     for (const Ref<GameObject>& list : stageLists) list->setActive(false);
     chapters->setActive(true);
+}
+
+void SelectionScreen::OpenStory(std::string scene) {
+    storyFromSelection = true;
+    StageManager::LoadSceneByName(scene);
 }
 
 void SelectionScreen::start() {

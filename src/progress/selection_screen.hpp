@@ -25,6 +25,8 @@ public:
     // For this screen's controls.
     void ShowChapter(int chapter);
     void ShowChapters();
+    // For a chapter card's story button: plays the story, which comes back to this screen.
+    void OpenStory(std::string scene);
 
     static void describe(TypeBuilder<SelectionScreen>& t);
     void start() override;

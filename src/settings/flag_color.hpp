@@ -5,7 +5,13 @@
 
 namespace crease {
 
-// The flag colour setting.
-class FlagColor : public Component, public FlagColorState {};
+// Gives a flag's animation the chosen colour (its integer parameter "Color").
+class FlagColor : public Component, public FlagColorState {
+public:
+    static void describe(TypeBuilder<FlagColor>& t);
+    void start() override;
+
+    void SetColorFlag();
+};
 
 }  // namespace crease

@@ -111,14 +111,23 @@ struct FirstLookStoryState {
 
 struct SelectionScreenState {
     static inline std::int32_t chapterToShow;
-    static void resetValues() { chapterToShow = 0; }
+    static inline bool storyFromSelection;  // the running story was opened by the selection's story button
+    static void resetValues() {
+        chapterToShow = 0;
+        storyFromSelection = false;
+    }
 };
 
 // Ads and hints.
 
 struct HintStagesState {
     static inline CheckedArray<bool, 512> StagesHint;  // hint of a stage unlocked, by build index
-    static void resetValues() { StagesHint.fill(false); }
+    // The hint was on screen in this run, by build index: a clear after it counts as helped.
+    static inline CheckedArray<bool, 512> shownThisRun;
+    static void resetValues() {
+        StagesHint.fill(false);
+        shownThisRun.fill(false);
+    }
 };
 
 struct PrivacyPoliciesState {
@@ -127,14 +136,29 @@ struct PrivacyPoliciesState {
 };
 
 struct ShowAdsState {
-    static inline bool BuildAd;  // interstitial videos enabled; nothing changes it
-    static inline std::int32_t iterations;
-    static inline std::int32_t stagesIterations;
+    static constexpr std::string_view placement = "video";  // the interstitial
+    static constexpr std::string_view rewardedPlacement = "rewardedVideo";
+    static constexpr std::int32_t kDeathsPerVideo = 7;
+    static constexpr std::int32_t kStagesPerVideo = 3;
+    static inline bool BuildAd;                   // interstitial videos enabled; nothing changes it
+    static inline std::int32_t iterations;        // deaths since the last interstitial of deaths
+    static inline std::int32_t stagesIterations;  // stages since the last interstitial of stages
     static void resetValues() {
         BuildAd = true;
         iterations = 0;
         stagesIterations = 0;
     }
+
+    // Counts one death; the death sequence calls it. Every seventh count shows the
+    // interstitial and pauses the game until the video ends.
+    static void ShowAdCounterResetStatic();
+    static void deathCounterCheck();
+    static void stageCounterCheck();
+    // Asks the ads service for a placement.
+    static void showPlacement(std::string_view placementId);
+    // The pause of an interstitial: the pause flag, and the clock's interstitial hold, which
+    // the reload after a death leaves on until the video ends.
+    static void pauseForInterstitial();
 };
 
 // Settings.
@@ -201,6 +225,30 @@ struct DesktopSettingsState {
         textSpeed = 10;
         reduceMotion = false;
         adsProvider = "local";
+    }
+};
+
+// The player's second key for each bindable action, in the order of kActions; empty: none.
+// The first keys (arrows and W A S D, R, Escape) and the gamepad's buttons always work.
+struct KeyBindingsState {
+    struct Action {
+        std::string_view name;    // in the settings file
+        std::string_view target;  // the named button or key it presses
+        bool button;
+    };
+    static constexpr std::array<Action, 6> kActions{{{"foldLeft", "Left", true},
+                                                     {"foldRight", "Right", true},
+                                                     {"foldUp", "Up", true},
+                                                     {"foldDown", "Down", true},
+                                                     {"restart", "r", false},
+                                                     {"pause", "escape", false}}};
+    static inline std::array<std::string, kActions.size()> secondKeys;
+    // The settings file the desktop settings were loaded from, where they are saved; empty
+    // (headless runs, tests) keeps the player's file out of reach.
+    static inline std::string settingsFile;
+    static void resetValues() {
+        secondKeys.fill("");
+        settingsFile.clear();
     }
 };
 

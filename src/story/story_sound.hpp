@@ -11,7 +11,8 @@ namespace crease {
 
 class AudioSource;
 
-// The story scene's voice clips, one per text of the script, played in order.
+// The story scene's voice clips, one per text of the script, played in order. Like the script,
+// the clips come in each language; the scene's own list stays for a language without its own.
 class StorySound : public Component {
 public:
     static void describe(TypeBuilder<StorySound>& t);
@@ -22,6 +23,8 @@ public:
     void StopVoice();
 
     std::vector<AudioClipPtr> SoundClips;
+    std::vector<AudioClipPtr> SoundClipsENG;
+    std::vector<AudioClipPtr> SoundClipsESP;
     Ref<AudioSource> source;
     std::int32_t counter = 0;
 };

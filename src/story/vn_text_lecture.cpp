@@ -8,6 +8,7 @@
 #include "platform/objects/game_object.hpp"
 #include "platform/objects/registry.hpp"
 #include "platform/text/rich_text_label.hpp"
+#include "state/game_state.hpp"
 
 namespace crease {
 namespace VNStory {
@@ -16,13 +17,17 @@ void VNTextLecture::describe(TypeBuilder<VNTextLecture>& t) {
     t.field("FadeSpeed", &VNTextLecture::FadeSpeed)
         .field("RolloverCharacterSpread", &VNTextLecture::RolloverCharacterSpread)
         .field("source", &VNTextLecture::source)
+        .field("followTextSpeed", &VNTextLecture::followTextSpeed)
         .validate([](const VNTextLecture& l) {
             if (l.RolloverCharacterSpread < 1)
                 throw std::invalid_argument("RolloverCharacterSpread must be at least 1");
         });
 }
 
-void VNTextLecture::start() { _TextField = &gameObject().requireComponent<RichTextLabel>(); }
+void VNTextLecture::start() {
+    _TextField = &gameObject().requireComponent<RichTextLabel>();
+    if (followTextSpeed) FadeSpeed = DesktopSettingsState::textSpeed;
+}
 
 void VNTextLecture::NewLineText(const std::string& _line, float /*Delay*/) {
     stopAllSequences();

@@ -29,6 +29,8 @@ public:
     // A letter gains 255 / RolloverCharacterSpread of alpha per tick.
     std::int32_t RolloverCharacterSpread = 10;
     Ref<AudioSource> source;
+    // Takes FadeSpeed from the player's text speed setting when the scene starts.
+    bool followTextSpeed = false;
 
 private:
     Sequence AnimateVertexColors();

@@ -36,8 +36,11 @@ std::vector<Solution> solutions() {
     const nlohmann::json list = nlohmann::json::parse(build);
     int index = 0;
     for (const auto& s : list["scenes"]) {
-        fs::path input = assets / "solutions" / (s["name"].get<std::string>() + ".json");
-        if (fs::exists(input)) out.push_back({s["name"].get<std::string>(), input, index});
+        const std::string name = s["name"].get<std::string>();
+        fs::path input = assets / "solutions" / (name + ".json");
+        // Story scenes ship solutions too; they are read to their end elsewhere.
+        if (fs::exists(input) && !name.ends_with("Story"))
+            out.push_back({s["name"].get<std::string>(), input, index});
         ++index;
     }
     return out;

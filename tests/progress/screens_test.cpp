@@ -89,6 +89,18 @@ TEST_F(Screens, NoTwoControlsOrTextsOverlapOnAnyMenu) {
              load("Stage1-1");
              key("escape");
          }},
+        {"hint offer",
+         [&] {
+             load("Stage1-1");
+             runtime->activeScene().find("Stage/HUD/Hint")->requireComponent<Button>().click();
+             frames(2);
+         }},
+        {"consent dialog",
+         [&] {
+             load("MainMenu");
+             runtime->activeScene().find("Menu/Continue Consent")->requireComponent<Button>().click();
+             frames(2);
+         }},
     };
     for (const auto& [name, show] : views) {
         show();
@@ -123,6 +135,7 @@ TEST_F(Screens, TitleScreenContinuesAtTheFirstStageWithoutStarsInAnOpenChapter) 
          "StageSelection"},
         {{{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}, "Stage 2-1", "Stage2-1"},
     };
+    PrivacyPoliciesState::Privacy = true;  // consent given: Continue plays at once
     for (const Case& c : cases) {
         StarSystem::StagesStars.fill(0);
         for (auto [stage, stars] : c.stars)
@@ -151,9 +164,12 @@ TEST_F(Screens, KeyboardAndGamepadMoveTheFocusAndPress) {
     button("Down");
     EXPECT_EQ(focusedText(), "Chapters");
     button("Down");
+    EXPECT_EQ(focusedText(), "Settings");
+    button("Down");
     EXPECT_EQ(focusedText(), "Quit");
     button("Down");
     EXPECT_EQ(focusedText(), "Quit") << "the focus stops at the last control";
+    button("Up");
     button("Up");
     key("return");
     EXPECT_EQ(scene(), "StageSelection");
@@ -161,9 +177,10 @@ TEST_F(Screens, KeyboardAndGamepadMoveTheFocusAndPress) {
     EXPECT_EQ(focusedText(), "Chapter 1");
     key("gamepad a");  // the chapter's story, the first time in a run
     EXPECT_EQ(scene(), "Chapter1Story");
-    key("space");  // its "Go!"
+    key("escape");  // skips it: the story fades out to the chapter's stage list
+    for (int i = 0; i < 300 && scene() != "StageSelection"; ++i) frames(1);
     EXPECT_EQ(scene(), "StageSelection");
-    frames(1);  // the list shows once the scene has started
+    frames(2);  // the list shows once the scene has started, and takes the keys a frame later
     EXPECT_THAT(texts(), Contains("1-1")) << "after its story a chapter opens on its stage list";
     EXPECT_EQ(focusedText(), "1-1");
     button("Right");
@@ -272,6 +289,10 @@ TEST_F(Screens, AnOpenChapterCardShowsNoPadlock) {
     EXPECT_TRUE(runtime->activeScene().find("UI/Chapters/Chapter 2/Lock") != nullptr);
     EXPECT_FALSE(runtime->activeScene().find("UI/Chapters/Chapter 2/Lock")->activeSelf());
     click("Chapter 2");
+    EXPECT_EQ(scene(), "Chapter2Story") << "the chapter's story comes first in a run";
+    key("escape");
+    for (int i = 0; i < 300 && scene() != "StageSelection"; ++i) frames(1);
+    frames(1);
     EXPECT_THAT(texts(), Contains("2-10"));
 }
 
@@ -296,8 +317,9 @@ void eachObject(const nlohmann::json& objects, const std::function<void(const nl
 // Continue must not lead into a chapter that the selection screen keeps locked.
 TEST(ScreenContent, ContinueKnowsTheChapterLocksOfTheSelectionScreen) {
     std::vector<int> cards;
+    // The chapter cards' rules; a card's story button follows its card.
     eachObject(sceneFile("StageSelection")["objects"], [&](const nlohmann::json& o) {
-        if (!o.contains("components")) return;
+        if (!o.contains("components") || !o.value("name", "").starts_with("Chapter ")) return;
         for (const auto& c : o["components"])
             if (c["type"] == "UnlockerStage")
                 cards.push_back(c.contains("Stars") ? c["Stars"].get<int>() : 0);

@@ -276,6 +276,7 @@ TEST_F(Selection, StarsAnalyticsReportsTheClearedStageToTheLocalLog) {
         EXPECT_EQ(line["event"], "stageCleared");
         EXPECT_EQ(line["stageID"], 4);
         EXPECT_EQ(line["stars"], 2);
+        EXPECT_EQ(line["hintShown"], false);
         EXPECT_TRUE(line["time"].is_string());
     }
 }
@@ -292,8 +293,9 @@ TEST_F(Selection, SelectionScreenShowsSavedStarsAndOpensChaptersByThem) {
     find("UI/Chapters/Chapter 1").requireComponent<Button>().click();
     frames(1);
     EXPECT_EQ(runtime->activeSceneName(), "Chapter1Story");
-    find("UI/Page/Continue").requireComponent<Button>().click();
-    frames(2);
+    find("UI/Skip").requireComponent<Button>().click();
+    for (int i = 0; i < 300 && runtime->activeSceneName() != "StageSelection"; ++i) frames(1);
+    frames(1);
     EXPECT_EQ(runtime->activeSceneName(), "StageSelection");
     find("UI/Chapters/Chapter 1").requireComponent<Button>().click();
     frames(1);

@@ -27,7 +27,10 @@ namespace {
 
 // Texts that read the same in every language: the game's name, each language's own name and
 // the presentation demo's font sample.
-const std::set<std::string> kSameInEveryLanguage = {"Crease", "English", "Español", "Crease · ñandú"};
+// The game's name, each language named in itself, the font sample, and the settings screen's key
+// names, which are the keys' own.
+const std::set<std::string> kSameInEveryLanguage = {
+    "Crease", "English", "Español", "Crease · ñandú", "A", "D", "W", "S", "R", "Esc"};
 
 bool hasWords(const std::string& text) {
     return std::any_of(text.begin(), text.end(),

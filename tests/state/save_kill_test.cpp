@@ -80,7 +80,8 @@ std::vector<Stage> stagesWithSolutions() {
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         const std::string name = list[static_cast<std::size_t>(i)]["name"];
         const fs::path solution = assets / "solutions" / (name + ".json");
-        if (!fs::exists(solution)) continue;
+        // A story's solution improves no stars.
+        if (!fs::exists(solution) || name.ends_with("Story")) continue;
         std::ifstream file(solution);
         const nlohmann::json script = nlohmann::json::parse(file);
         long last = 0;

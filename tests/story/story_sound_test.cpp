@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "mechanisms/mechanism_fixture.hpp"
 #include "support/audio_capture.hpp"
 #include "platform/audio/audio_service.hpp"
+#include "state/game_state.hpp"
 #include "story/story_sound.hpp"
 
 namespace crease::test {
@@ -44,6 +46,19 @@ TEST_F(StorySoundTest, PlaysEachClipOnceInOrderThenNothing) {
     sound().PlayNextSound();
     EXPECT_EQ(heard(60), 0);
     EXPECT_EQ(sound().counter, 2);
+}
+
+// The voices follow the script's language; a language without its own list keeps the scene's.
+TEST_F(StorySoundTest, TakesTheClipsOfThePlayersLanguage) {
+    const char* voices = R"([{"name": "Voice", "components": [{"type": "AudioSource"},
+        {"type": "StorySound", "SoundClips": [{"synth": {"notes": [{"duration": 0.1}]}}],
+         "SoundClipsESP": [{"synth": {"notes": [{"duration": 0.1}]}}, {"synth": {"notes": [{"duration": 0.2}]}}]}]}])";
+    for (const auto& [language, clips] : {std::pair{"es", 2}, std::pair{"en", 1}, std::pair{"fr", 1}}) {
+        LanguageSelectorState::Language = language;
+        scene(voices);
+        frames(1);
+        EXPECT_EQ(sound().SoundClips.size(), static_cast<std::size_t>(clips)) << language;
+    }
 }
 
 TEST_F(StorySoundTest, StopVoiceCutsTheClip) {

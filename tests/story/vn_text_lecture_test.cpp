@@ -2,7 +2,9 @@
 
 #include "mechanisms/mechanism_fixture.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/render/render_service.hpp"
 #include "platform/text/rich_text_label.hpp"
+#include "state/game_state.hpp"
 #include "story/vn_text_lecture.hpp"
 
 namespace crease::test {
@@ -99,6 +101,48 @@ TEST_F(TextLectureTest, SpeedAndSpreadLimits) {
     EXPECT_EQ(alphas(), (std::vector<int>{1, 0, 0})) << "the step is at least 1";
     frames(1);
     EXPECT_EQ(alphas(), (std::vector<int>{2, 1, 0})) << "a tick every frame";
+}
+
+// The story scenes follow the player's text speed; a label that does not keeps its own.
+TEST_F(TextLectureTest, TheTextSpeedSettingSetsTheTickWhereTheLabelFollowsIt) {
+    DesktopSettingsState::textSpeed = 20;
+    build(R"(, "FadeSpeed": 1, "followTextSpeed": true)");
+    EXPECT_EQ(lecture().FadeSpeed, 20);
+    lecture().NewLineText("ab", 0);
+    frames(4);  // a tick every 0.05 s, three frames and a little
+    EXPECT_EQ(alphas(), (std::vector<int>{50, 25}));
+    build(R"(, "FadeSpeed": 1)");
+    EXPECT_EQ(lecture().FadeSpeed, 1);
+}
+
+// The reveal lays its text out before the label is first drawn at its rectangle (a headless
+// run draws only the frames it takes pictures of; the dialogue box is drawn empty at first):
+// laying it out again there keeps the letters where the reveal has them.
+TEST_F(TextLectureTest, ALabelLaidOutAgainForItsRectangleKeepsTheReveal) {
+    scene(R"([{"name": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Typing", "components": [{"type": "AudioSource"}]},
+        {"name": "Label", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-90, -60]},
+            {"type": "RichTextLabel", "fontSize": 40}, {"type": "VNTextLecture", "source": "/UI/Typing"}]}]}])");
+    frames(1);
+    auto& render = runtime->requireService<RenderService>();
+    auto& lecture = get<VNTextLecture>("/UI/Label");
+    auto& label = get<RichTextLabel>("/UI/Label");
+    auto lastAlpha = [&label] {
+        return label.vertexColors()[static_cast<std::size_t>(label.characterInfo(2).vertexIndex)].a;
+    };
+    // Never drawn before the text comes: the first drawing lays it out for its rectangle.
+    lecture.NewLineText("abc", 0);
+    render.drawFrame();
+    EXPECT_EQ(lastAlpha(), 0);
+    EXPECT_EQ(label.vertexColors()[0].a, 25);
+    // Drawn every frame while empty, then the text.
+    lecture.NewLineText("", 0);
+    render.setDrawEveryFrame(true);
+    frames(2);
+    lecture.NewLineText("abc", 0);
+    frames(1);
+    EXPECT_EQ(lastAlpha(), 0);
 }
 
 TEST_F(TextLectureTest, ASpreadBelowOneIsRefused) {

@@ -13,9 +13,13 @@
 namespace crease::test {
 
 GameRun runGame(const std::vector<std::string>& args, int timeLimitSeconds) {
+    return runProgram(CREASE_BINARY, args, timeLimitSeconds);
+}
+
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args, int timeLimitSeconds) {
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> argv{CREASE_BINARY};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
@@ -27,7 +31,7 @@ GameRun runGame(const std::vector<std::string>& args, int timeLimitSeconds) {
         std::vector<char*> cargs;
         for (auto& a : argv) cargs.push_back(a.data());
         cargs.push_back(nullptr);
-        execv(cargs[0], cargs.data());
+        execvp(cargs[0], cargs.data());
         _exit(127);
     }
     close(outPipe[1]);

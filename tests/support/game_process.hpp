@@ -19,5 +19,8 @@ struct GameRun {
 // Runs the crease executable with these arguments (no shell is involved); with a limit above
 // zero, a run still going after that many seconds is killed.
 GameRun runGame(const std::vector<std::string>& args, int timeLimitSeconds = 0);
+// The same for another program, found on the PATH unless the name holds a slash.
+GameRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                   int timeLimitSeconds = 0);
 
 }  // namespace crease::test

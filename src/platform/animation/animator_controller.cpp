@@ -60,9 +60,16 @@ std::shared_ptr<AnimatorController> parse(const Json& j, const LoadContext& ctx)
         state.name = FieldCodec<std::string>::read(s["name"], ctx);
         if (s.contains("clip")) {
             const Json& clip = s["clip"];
-            state.clip = clip.is_string()
-                             ? ctx.failOnError([&] { return AnimationClip::load(clip.get<std::string>()); })
-                             : AnimationClip::parse(clip, ctx);
+            // A clip file's own error names only the clip; the controller that asked for it
+            // is named too, so that a wrong clip name is found where it was written.
+            auto load = [&]() -> AnimationClipPtr {
+                try {
+                    return AnimationClip::load(clip.get<std::string>());
+                } catch (const std::exception& e) {
+                    ctx.fail(e.what());
+                }
+            };
+            state.clip = clip.is_string() ? load() : AnimationClip::parse(clip, ctx);
         } else {
             state.clip = std::make_shared<AnimationClip>();
         }

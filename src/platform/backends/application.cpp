@@ -9,6 +9,7 @@
 #include "platform/base/log.hpp"
 #include "platform/base/process_state.hpp"
 #include "platform/objects/runtime.hpp"
+#include "platform/render/render_service.hpp"
 
 extern char** environ;
 
@@ -81,18 +82,11 @@ void Application::setResolution(int width, int height, bool fullscreen) {
     gRequested = {width, height, 0};
     Log::line("setResolution: " + std::to_string(width) + " x " + std::to_string(height) +
               (fullscreen ? " full screen" : ""));
-    if (gWindow == nullptr || !gFullscreen || !fullscreen || width < 1 || height < 1) return;
+    // The desktop keeps the display's own mode and the player's window mode: the requested
+    // share of the screen's width is the share of its resolution the game draws at.
     const DisplayMode own = currentResolution();
-    if (own.width == width && own.height == height) {
-        SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        return;
-    }
-    SDL_DisplayMode want{0, width, height, 0, nullptr}, closest;
-    if (SDL_GetClosestDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(gWindow)), &want, &closest) ==
-        nullptr)
-        return;
-    SDL_SetWindowDisplayMode(gWindow, &closest);
-    SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN);
+    if (RenderService* render = Runtime::find<RenderService>(); render && own.width > 0 && width > 0)
+        render->setPictureScale(static_cast<float>(width) / static_cast<float>(own.width));
 }
 
 DisplayMode Application::requestedResolution() { return gRequested; }

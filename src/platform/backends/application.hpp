@@ -29,8 +29,9 @@ public:
 
     // The screen's own resolution (headless: 1280 x 720 at 60 Hz).
     static DisplayMode currentResolution();
-    // Full screen at the closest mode the display offers. A game running in a window stays
-    // in its window; the request is remembered.
+    // The size the game asks to draw at, remembered. The display's mode and the window mode
+    // stay as they are: the share of the screen's own width asked for is the share of its
+    // resolution the window's picture is drawn at, scaled up to the window.
     static void setResolution(int width, int height, bool fullscreen);
     static DisplayMode requestedResolution();
     // Full screen at the desktop's resolution, or back to the window (F11, Alt+Enter).

@@ -116,6 +116,18 @@ std::unique_ptr<Scene> ContentLoader::buildScene(const Json& content, const std:
     auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
     const ObjectBudget budget(objectsBuilt_);
     std::vector<Pending> pending;
+    // A scene's objects are forgotten once it is built: only the libraries' stay listed.
+    struct Forget {
+        std::unordered_map<const GameObject*, std::string>& origins;
+        const Scene& scene;
+        void drop(const GameObject& o) {
+            origins.erase(&o);
+            for (const auto& c : o.children()) drop(*c);
+        }
+        ~Forget() {
+            for (const auto& r : scene.roots()) drop(*r);
+        }
+    } forget{origins_, *scene};
     for (const Json& o : content["objects"]) buildObject(o, *scene, nullptr, file, pending);
     applyPending(*scene, pending);
     return scene;
@@ -167,6 +179,7 @@ GameObject& ContentLoader::buildObject(const Json& j, Scene& scene, GameObject* 
         }
         ctx.field.clear();
         owned = cloneTree(*t.root);
+        recordOrigins(*t.root, *owned, templ);
         if (!named) ctx.objectPath = parent ? parent->path() + "/" + owned->name() : owned->name();
     } else {
         owned = std::make_unique<GameObject>("GameObject");
@@ -227,6 +240,15 @@ GameObject& ContentLoader::buildObject(const Json& j, Scene& scene, GameObject* 
     return o;
 }
 
+void ContentLoader::recordOrigins(const GameObject& original, const GameObject& copy,
+                                  const std::string& file) {
+    const auto it = origins_.find(&original);
+    origins_[&copy] = it == origins_.end() ? file : it->second;
+    const auto from = original.children();
+    const auto to = copy.children();
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) recordOrigins(*from[i], *to[i], file);
+}
+
 void ContentLoader::applyPending(Scene& scene, std::vector<Pending>& pending) {
     for (Pending& p : pending) {
         LoadContext ctx;
@@ -237,6 +259,10 @@ void ContentLoader::applyPending(Scene& scene, std::vector<Pending>& pending) {
         ctx.resolve = [&scene, self](std::string_view path) -> GameObject* {
             if (!path.empty() && path.front() == '/') return scene.find(path);
             return self->find(path);
+        };
+        ctx.originOf = [this](const GameObject& o) -> const std::string* {
+            const auto it = origins_.find(&o);
+            return it == origins_.end() ? nullptr : &it->second;
         };
         for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
             ctx.field = p.type->name + "." + it.key();

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/content/field_codec.hpp"
@@ -48,10 +49,14 @@ private:
     GameObject& buildObject(const Json& j, Scene& scene, GameObject* parent, const std::string& file,
                             std::vector<Pending>& pending);
     void applyPending(Scene& scene, std::vector<Pending>& pending);
+    void recordOrigins(const GameObject& original, const GameObject& copy, const std::string& file);
 
     std::filesystem::path assetsDir_;
     std::map<std::string, std::unique_ptr<Scene>> templates_;
     std::vector<std::string> loading_;
+    // The template file each copied object came from, for the objects of the template
+    // libraries and of the scene being built.
+    std::unordered_map<const GameObject*, std::string> origins_;
     // Objects made by the scene or template being built, to bound what one file can make.
     std::size_t objectsBuilt_ = 0;
 };

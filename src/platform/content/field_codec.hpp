@@ -129,7 +129,11 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (j.is_null()) return {};
         GameObject& o = resolveObjectOrFail(j, ctx);
         T* c = o.getComponent<T>();
-        if (c == nullptr) ctx.fail("'" + o.path() + "' has no " + componentTypeName(typeid(T)));
+        if (c == nullptr) {
+            const std::string* origin = ctx.originOf ? ctx.originOf(o) : nullptr;
+            ctx.fail("'" + o.path() + "'" + (origin ? " (from " + *origin + ")" : std::string()) +
+                     " has no " + componentTypeName(typeid(T)));
+        }
         return Ref<T>(c);
     }
 };

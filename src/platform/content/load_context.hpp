@@ -21,6 +21,9 @@ struct LoadContext {
     // Resolves "/Root/Child" from the roots of the scene or template, or "Child", ".", "..",
     // "../Sibling" from `self`. nullptr when nothing is there.
     std::function<GameObject*(std::string_view path)> resolve;
+    // The template file an object was copied from, or nullptr; names the file at fault when a
+    // copied object lacks what a field needs.
+    std::function<const std::string*(const GameObject&)> originOf;
 
     [[noreturn]] void fail(const std::string& message) const;
     std::string where() const;

@@ -39,6 +39,12 @@ bool Input::keyHeld(std::string_view name) const {
     return i >= 0 && keys_.held[i];
 }
 
+std::string_view Input::anyKeyPressed() const {
+    for (std::size_t i = 0; i < keys_.names.size(); ++i)
+        if (keys_.pressed[i]) return keys_.names[i];
+    return {};
+}
+
 void Input::beginFrame() {
     touches_.clear();
     pointerPressed_ = pointerReleased_ = focusLost_ = undoRequested_ = false;
@@ -66,18 +72,46 @@ void Input::pressButton(std::string_view name) {
 }
 void Input::releaseButton(std::string_view name) { buttons_.held[buttons_.id(name)] = 0; }
 
-void Input::pressKey(std::string_view name) {
+void Input::setKey(std::string_view name, bool down) {
     int i = keys_.id(name);
-    if (!keys_.held[i]) keys_.pressed[i] = 1;
-    keys_.held[i] = 1;
+    if (down && !keys_.held[i]) keys_.pressed[i] = 1;
+    keys_.held[i] = down ? 1 : 0;
 }
-void Input::releaseKey(std::string_view name) { keys_.held[keys_.id(name)] = 0; }
+
+void Input::pressKey(std::string_view name) {
+    setKey(name, true);
+    for (const KeyAlias& a : aliases_) {
+        if (a.key != name) continue;
+        if (a.button)
+            pressButton(a.target);
+        else
+            setKey(a.target, true);
+    }
+}
+void Input::releaseKey(std::string_view name) {
+    setKey(name, false);
+    for (const KeyAlias& a : aliases_) {
+        if (a.key != name) continue;
+        if (a.button)
+            releaseButton(a.target);
+        else
+            setKey(a.target, false);
+    }
+}
 
 void Input::consumeButton(std::string_view name) {
     if (int i = buttons_.find(name); i >= 0) buttons_.pressed[i] = 0;
 }
 void Input::consumeKey(std::string_view name) {
     if (int i = keys_.find(name); i >= 0) keys_.pressed[i] = 0;
+}
+
+void Input::consumeAll() {
+    touches_.clear();
+    pointerPressed_ = pointerReleased_ = false;
+    if (pointerHeld_) usePointer(PointerUse::Control);
+    for (auto& p : buttons_.pressed) p = 0;
+    for (auto& p : keys_.pressed) p = 0;
 }
 
 void Input::addTouch(const Touch& touch) {

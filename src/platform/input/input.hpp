@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/math_types.hpp"
@@ -16,6 +17,15 @@ enum class PointerUse : std::uint8_t {
     Control,  // it began on a user-interface control
     Fold,     // it started a fold
     Pick,     // it lifts the slime with a picking mole
+};
+
+// A second key the player chose for an action: pressing it also presses the action's named
+// button ("Left") or key ("r"), and letting go lets go of it.
+struct KeyAlias {
+    std::string key;
+    std::string target;
+    bool button = false;  // target names a button, else a key
+    bool operator==(const KeyAlias&) const = default;
 };
 
 struct Touch {
@@ -51,13 +61,17 @@ public:
     // Keys by lower-case name: "r", "space", "escape", ...
     bool keyPressed(std::string_view name) const;
     bool keyHeld(std::string_view name) const;
+    // The first key pressed this frame (and not consumed), or empty.
+    std::string_view anyKeyPressed() const;
+    bool cursorVisible() const { return cursorVisible_; }
+    const std::vector<KeyAlias>& keyAliases() const { return aliases_; }
+    void setKeyAliases(std::vector<KeyAlias> aliases) { aliases_ = std::move(aliases); }
     // Every key pressed this frame, by name (for recording a run).
     template <class F>
     void forEachKeyPressed(F f) const {
         for (std::size_t i = 0; i < keys_.names.size(); ++i)
             if (keys_.pressed[i]) f(std::string_view(keys_.names[i]));
     }
-    bool cursorVisible() const { return cursorVisible_; }
     // The player asked to take the last fold back this frame.
     bool undoRequested() const { return undoRequested_; }
     void requestUndo() { undoRequested_ = true; }
@@ -78,6 +92,10 @@ public:
     // A press the user interface has used: nothing after it sees it this frame (held stays).
     void consumeButton(std::string_view name);
     void consumeKey(std::string_view name);
+    // Everything of this frame, for a full-screen video that takes it: presses, releases and
+    // touches are gone, and the press still held is marked as a control's, so that nothing
+    // behind the video folds, aims or clicks with it.
+    void consumeAll();
 
 private:
     static std::uint8_t bit(PointerUse use) {
@@ -91,6 +109,9 @@ private:
         int find(std::string_view name) const;
     };
 
+    void setKey(std::string_view name, bool down);
+
+    std::vector<KeyAlias> aliases_;
     std::vector<Touch> touches_;
     int pointerFinger_ = -1;
     bool pointerPressed_ = false, pointerHeld_ = false, pointerReleased_ = false;

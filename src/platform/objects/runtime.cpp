@@ -4,6 +4,7 @@
 
 #include "platform/base/log.hpp"
 #include "platform/base/random.hpp"
+#include "platform/objects/ads_service.hpp"
 #include "platform/objects/registry.hpp"
 
 namespace crease {
@@ -23,6 +24,9 @@ Runtime::Runtime(std::filesystem::path assetsDir, BuildList buildList)
     kept_.runtime_ = this;
     active_ = std::make_unique<Scene>("Empty", -1);
     active_->runtime_ = this;
+    // First of the services, so that a video on screen takes the frame's input before the
+    // user interface and the stage see it; without a provider every show fails at once.
+    addService(std::make_unique<AdsService>());
 }
 
 Runtime::~Runtime() {

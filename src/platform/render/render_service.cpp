@@ -82,6 +82,7 @@ std::unique_ptr<RenderService> RenderService::headless(int width, int height) {
 }
 
 RenderService::~RenderService() {
+    if (lowTarget_) SDL_DestroyTexture(lowTarget_);
     device_.reset();
     if (surface_) {
         SDL_DestroyRenderer(renderer_);
@@ -95,14 +96,39 @@ void RenderService::render(Runtime& runtime) {
     const bool shot = runtime.clock().frameCount() == screenshotFrame_ && !screenshotWritten_;
     // A window's screenshot frame is drawn into a picture of the stage's size first, so that
     // it is read without the window's scaling and bars, then shown.
+    SDL_Texture* shotTarget = nullptr;
     if (shot && window_) {
-        screenTarget_ =
+        shotTarget =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        if (screenTarget_ == nullptr)
-            Log::error(std::string("screenshot picture not made: ") + SDL_GetError());
+        if (shotTarget == nullptr) Log::error(std::string("screenshot picture not made: ") + SDL_GetError());
+    }
+    screenTarget_ = shotTarget;
+    if (window_ && pictureScale_ < 1 && (drawEveryFrame_ || shot)) {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        const float fit = std::min(static_cast<float>(ow) / static_cast<float>(width_),
+                                   static_cast<float>(oh) / static_cast<float>(height_)) *
+                          pictureScale_;
+        const int w = std::max(1, static_cast<int>(static_cast<float>(width_) * fit));
+        const int h = std::max(1, static_cast<int>(static_cast<float>(height_) * fit));
+        if (lowTarget_ == nullptr || w != lowWidth_ || h != lowHeight_) {
+            if (lowTarget_) SDL_DestroyTexture(lowTarget_);
+            lowTarget_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (lowTarget_) SDL_SetTextureScaleMode(lowTarget_, SDL_ScaleModeLinear);
+            lowWidth_ = w;
+            lowHeight_ = h;
+        }
+        if (lowTarget_) screenTarget_ = lowTarget_;
     }
     if (drawEveryFrame_ || shot) drawFrame();
     if (shot) {
+        // The screenshot shows the picture as the player sees it, scaled up.
+        if (shotTarget && screenTarget_ == lowTarget_) {
+            SDL_SetRenderTarget(renderer_, shotTarget);
+            SDL_RenderCopy(renderer_, lowTarget_, nullptr, nullptr);
+            screenTarget_ = shotTarget;
+        }
         try {
             saveScreenshot(screenshotFile_);
             screenshotWritten_ = true;
@@ -116,9 +142,9 @@ void RenderService::render(Runtime& runtime) {
         SDL_SetRenderDrawColor(renderer_, desk.r, desk.g, desk.b, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, screenTarget_, nullptr, nullptr);
-        SDL_DestroyTexture(screenTarget_);
         screenTarget_ = nullptr;
     }
+    if (shotTarget) SDL_DestroyTexture(shotTarget);
 }
 
 void RenderService::frameEnd(Runtime&) {
@@ -134,8 +160,15 @@ void RenderService::updateRasterScale() {
     device_->setRasterScale(std::max(0.25f, std::min(sx, sy)));
 }
 
+void RenderService::setPictureScale(float scale) { pictureScale_ = std::clamp(scale, 0.05f, 1.0f); }
+
 void RenderService::drawFrame() {
     updateRasterScale();
+    // A picture below the window's resolution is drawn at its own size, one pixel a unit.
+    const bool low = screenTarget_ != nullptr && screenTarget_ == lowTarget_;
+    if (low) device_->setRasterScale(1);
+    const float pictureW = static_cast<float>(low ? lowWidth_ : width_);
+    const float pictureH = static_cast<float>(low ? lowHeight_ : height_);
     const Gathered<Camera*> cameras(cameras_);
     gather(cameras_);
     insertionSort(cameras_, [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -157,10 +190,8 @@ void RenderService::drawFrame() {
     for (Camera* cam : cameras_) cleared = cleared || (!cam->targetTexture && cam->clearBackground);
     if (!cleared) fillScreen(kPaper);
     for (Camera* cam : cameras_)
-        if (!cam->targetTexture)
-            drawCamera(*cam, nullptr, static_cast<float>(width_), static_cast<float>(height_),
-                       device_->rasterScale());
-    drawOverlays(static_cast<float>(width_), static_cast<float>(height_));
+        if (!cam->targetTexture) drawCamera(*cam, nullptr, pictureW, pictureH, device_->rasterScale());
+    drawOverlays(pictureW, pictureH);
     device_->flush();
     drawnThisFrame_ = true;
 }

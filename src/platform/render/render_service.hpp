@@ -40,6 +40,10 @@ public:
 
     // Draws the whole frame now, into the screen picture.
     void drawFrame();
+    // A window's picture drawn at this share of the window's own resolution (at most 1) and
+    // scaled up to it: the graphics quality setting.
+    void setPictureScale(float scale);
+    float pictureScale() const { return pictureScale_; }
     // Every frame drawn in its place in the frame, as a window's game draws them.
     void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
     bool drawsEveryFrame() const { return drawEveryFrame_; }
@@ -72,6 +76,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;       // headless picture
     SDL_Texture* screenTarget_ = nullptr;  // a window's picture on a screenshot frame
+    SDL_Texture* lowTarget_ = nullptr;     // a window's picture below its own resolution
+    int lowWidth_ = 0, lowHeight_ = 0;
+    float pictureScale_ = 1;
     std::unique_ptr<RenderDevice> device_;
     int width_ = 1280, height_ = 720;
     bool drawEveryFrame_ = false;

@@ -1,5 +1,7 @@
 #include "platform/text/rich_text_label.hpp"
 
+#include <algorithm>
+
 #include "platform/base/errors.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/objects/registry.hpp"
@@ -19,6 +21,10 @@ const RichTextLabel::CharacterInfo& RichTextLabel::characterInfo(int index) cons
 
 void RichTextLabel::laidOut() {
     const auto& chars = layout().characters();
+    const bool keep =
+        keepAlphas_ && info_.size() == chars.size() &&
+        std::equal(chars.begin(), chars.end(), info_.begin(),
+                   [](const auto& c, const CharacterInfo& i) { return c.codepoint == i.character; });
     info_.resize(chars.size());
     colors_.resize(chars.size() * 4);
     laidColor_ = color;
@@ -28,15 +34,22 @@ void RichTextLabel::laidOut() {
         // Markup replaces the label's colour; the label's alpha still applies.
         const Color32 c = chars[i].markedColor ? chars[i].color : base;
         const Color32 v{c.r, c.g, c.b, static_cast<std::uint8_t>(c.a * base.a / 255)};
-        for (int k = 0; k < 4; ++k) colors_[i * 4 + static_cast<std::size_t>(k)] = v;
+        for (std::size_t k = 0; k < 4; ++k) {
+            Color32& slot = colors_[i * 4 + k];
+            slot = Color32{v.r, v.g, v.b, keep ? slot.a : v.a};
+        }
     }
     shown_ = colors_;
     shownVersion_ = colorVersion_;
 }
 
 void RichTextLabel::drawUI(RenderDevice& device, const UiNode& node) {
-    if (text_.empty()) return;
+    // The rectangle is kept while the label is empty too, so that a text set later (and laid
+    // out at once, as the dialogue's reveal does) is laid out for it and not again when drawn.
+    keepAlphas_ = true;
     refresh(node.size);
+    keepAlphas_ = false;
+    if (text_.empty()) return;
     if (shownVersion_ != colorVersion_) {
         std::copy(colors_.begin(), colors_.end(), shown_.begin());
         shownVersion_ = colorVersion_;

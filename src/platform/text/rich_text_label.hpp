@@ -41,6 +41,9 @@ private:
     std::vector<Color32> shown_;  // the colours drawn, taken at updateVertexColors
     std::uint32_t colorVersion_ = 0, shownVersion_ = 0;
     Color laidColor_;
+    // Set while the drawing lays the same text out again for its rectangle: the characters keep
+    // the alpha a reveal gave them.
+    bool keepAlphas_ = false;
 };
 
 }  // namespace crease

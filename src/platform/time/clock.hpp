@@ -5,7 +5,7 @@
 namespace crease {
 
 // The game clock. Game time runs only while nothing holds the clock: each reason to stand
-// still (a fold's paper animation, the pause) holds and releases it on its own, so that one
+// still (a fold's paper animation, the pause, an interstitial video) holds and releases it on its own, so that one
 // ending does not restart time that another still holds. The time scale is process-wide and
 // survives scene loads; it reads 0 while held. Frame time is the real frame time (capped)
 // times the scale; physics steps of 0.02 s come from an accumulator of scaled time, so a time
@@ -17,9 +17,10 @@ public:
 
     // Why the clock stands still.
     enum class Hold : std::uint8_t {
-        Fold,   // the paper animation of a fold runs
-        Pause,  // the pause panel is open
-        Undo,   // a fold was undone: the stage waits for the player
+        Fold,          // the paper animation of a fold runs
+        Pause,         // the pause panel is open
+        Undo,          // a fold was undone: the stage waits for the player
+        Interstitial,  // an interstitial video that paused the game is on screen
     };
 
     // 0 while any hold is on, otherwise the scale last set.
@@ -29,7 +30,8 @@ public:
     static void release(Hold reason);
     static bool isHeld(Hold reason);
     // The fold's animation, the pause panel and an undo's wait belong to their scene, so a
-    // scene load ends those holds.
+    // scene load ends those holds. An interstitial plays on across the load its scene asked for
+    // (a death's reload), so it keeps its hold until the video ends.
     static void releaseSceneHolds();
 
     // Frame time of the game clock; inside a physics step, the physics step time.

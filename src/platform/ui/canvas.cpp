@@ -26,6 +26,7 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
     t.field("renderMode", &Canvas::renderMode)
         .field("worldCamera", &Canvas::worldCamera)
         .field("sortingOrder", &Canvas::sortingOrder)
+        .field("sortingLayerName", &Canvas::sortingLayerName)
         .field("referenceResolution", &Canvas::referenceResolution)
         .validate([](const Canvas& c) {
             if (!(c.referenceResolution.x > 0 && c.referenceResolution.y > 0))

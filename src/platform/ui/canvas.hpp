@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/objects/component.hpp"
 #include "platform/objects/game_object.hpp"
 #include "platform/base/math_types.hpp"
@@ -55,6 +57,7 @@ public:
     CanvasMode renderMode = CanvasMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
     std::int32_t sortingOrder = 0;
+    std::string sortingLayerName;  // one layer for the whole picture: kept for the scenes that name one
     Vec2 referenceResolution{1280, 720};
 
 private:

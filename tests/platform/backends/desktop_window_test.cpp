@@ -91,6 +91,22 @@ TEST_F(DesktopWindow, PointerFollowsTheDrawableInEveryMode) {
     expectPointerMapped("full screen again");
 }
 
+TEST_F(DesktopWindow, HalfQualityKeepsTheDisplayTheWindowModeAndThePointer) {
+    const DisplayMode own = Application::currentResolution();
+    Application::setResolution(own.width / 2, own.height / 2, true);
+    settle();
+    EXPECT_EQ(Runtime::current().requireService<RenderService>().pictureScale(), 0.5f);
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0);
+    EXPECT_EQ(mode.w, own.width) << "the display keeps its own mode";
+    EXPECT_TRUE(Application::fullscreen());
+    expectPointerMapped("half quality, full screen");
+    Application::setFullscreen(false);
+    settle();
+    EXPECT_FALSE(Application::fullscreen()) << "the window mode stays the player's";
+    expectPointerMapped("half quality, window");
+}
+
 }  // namespace
 }  // namespace crease::test
 

@@ -44,10 +44,10 @@ protected:
     Vec3 slime() { return runtime->activeScene().find("Slime")->transform().position(); }
 };
 
-// Backspace, Z, a gamepad's Y and the HUD's undo control (under the pause button) all undo.
+// Backspace, Z, a gamepad's Y and the HUD's undo control (under the hint button) all undo.
 TEST_F(StageReplay, UndoPlaysTheStageAgainUpToTheFoldAndWaitsForThePlayer) {
     const char* undos[] = {R"("keys": ["backspace"])", R"("keys": ["z"])", R"("keys": ["gamepad y"])",
-                           R"("tap": [1210, 545])"};
+                           R"("tap": [1210, 440])"};
     for (const char* undo : undos) {
         SCOPED_TRACE(undo);
         ProcessState::resetAll();

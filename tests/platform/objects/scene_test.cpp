@@ -30,6 +30,7 @@ protected:
                           {"MissingReference", "bad/missing_reference.json"},
                           {"InvalidValue", "bad/invalid_value.json"},
                           {"WrongObjectKey", "bad/wrong_object_key.json"},
+                          {"MissingComponent", "bad/missing_component.json"},
                           {"NoFile", "bad/absent.json"}}) {}
 };
 
@@ -70,6 +71,8 @@ TEST_F(Scenes, EachContentErrorNamesFileObjectAndFieldAndKeepsTheScene) {
         {"MissingReference", {"missing_reference.json", "A/B", "target", "/Nowhere"}},
         {"InvalidValue", {"invalid_value.json", "A/B", "must not be negative"}},
         {"WrongObjectKey", {"wrong_object_key.json", "A/B", "positon"}},
+        {"MissingComponent",
+         {"missing_component.json", "A/Piece/Part", "(from bad/bare_piece.json)", "Probe"}},
         {"NoFile", {"absent.json"}},
     };
     ASSERT_TRUE(runtime->loadSceneNow(0));
