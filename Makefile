@@ -13,10 +13,18 @@ FUZZ_SAME_ADDRESSES := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo 
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: play test setup setup-play setup-media voices music build build-play build-asan fuzz fuzz-corpus bench format check-format tidy install
+.PHONY: play test edit setup setup-play setup-media voices music build build-play build-asan fuzz fuzz-corpus bench format check-format tidy install
 
 setup:
 	tools/setup-debian.sh
+
+# Opens a stage map in Tiled with the game's project (its classes and their properties), installing
+# Tiled first where it is missing: make edit STAGE=Stage1-3
+edit:
+	@test -n "$(STAGE)" || { echo "usage: make edit STAGE=Stage1-3"; exit 2; }
+	@test -f assets/stages/$(STAGE).tmj || { echo "no map assets/stages/$(STAGE).tmj; start one with python3 tools/tiledmap.py new $(STAGE)"; exit 2; }
+	tools/setup-debian.sh edit
+	tiled assets/stages/crease.tiled-project assets/stages/$(STAGE).tmj
 
 setup-play:
 	tools/setup-debian.sh play

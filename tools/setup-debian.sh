@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Crease needs to build, test and play; only the missing ones.
 # With "play", only those that building and playing the game needs. With "media", also the
-# synthesizers that regenerate the committed voice clips and music (`make voices`, `make music`).
+# synthesizers that regenerate the committed voice clips and music (`make voices`, `make music`);
+# with "edit", only the level editor.
 set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkg-config python3
@@ -13,7 +14,9 @@ packages=(
 if [ "${1:-}" = "media" ]; then
     packages+=(fluidsynth fluid-soundfont-gm vorbis-tools)
 fi
-if [ "${1:-}" != "play" ]; then
+if [ "${1:-}" = "edit" ]; then
+    packages=(tiled)
+elif [ "${1:-}" != "play" ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
         clang libclang-rt-14-dev clang-format clang-tidy

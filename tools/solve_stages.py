@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
-"""Runs crease-solve on every stage of the layouts and fails when a stage cannot be cleared with
-three stars, clears without a fold (unless its layout marks it "foldFree"), ships a solution
-that uses more folds than the fewest found, or has a hint (a "directions" list in its layout or
-anywhere in its scene file) with more folds than that.
+"""Runs crease-solve on every stage of the maps and fails when a stage cannot be cleared with
+three stars, clears without a fold (unless its map marks it "foldFree"), ships a solution
+that uses more folds than the fewest found, or has a hint (a "directions" list anywhere in its
+scene file) with more folds than that.
 
 Run: python3 tools/solve_stages.py build/crease-solve [--jobs N]
 """
 import argparse
-import importlib.util
 import json
 import pathlib
 import subprocess
@@ -15,18 +14,18 @@ import sys
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tools"))
+import tiledmap  # noqa: E402
 
 
 def layouts():
-    for source in sorted((ROOT / "tools" / "stages").glob("chapter*.py")):
-        found = importlib.util.spec_from_file_location(source.stem, source)
-        module = importlib.util.module_from_spec(found)
-        found.loader.exec_module(module)
-        yield from module.STAGES
+    for chapter in json.loads((tiledmap.STAGES / "chapters.json").read_text())["chapters"]:
+        for stage in chapter["stages"]:
+            yield tiledmap.read_map(tiledmap.STAGES / f"{stage}.tmj")
 
 
 def hint_lengths(layout):
-    """The lengths of the stage's hints: "directions" lists in its layout and its scene file."""
+    """The lengths of the stage's hints: "directions" lists in its scene file."""
     found = []
     if isinstance(layout.get("directions"), (list, str)):
         found.append(len(layout["directions"]))

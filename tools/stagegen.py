@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the stage scenes of assets/scenes/ from the compact layouts in tools/stages/*.py.
+"""Writes the stage scenes of assets/scenes/ from the stage maps in assets/stages/ (tools/tiledmap.py
+reads a map into a layout; assets/stages/chapters.json gives the chapters and their stages in order).
 
 A layout is a dict: name, title, titleEs (the title in Spanish), slime (x, y), goal (x, y),
 and pieces, a list of
@@ -10,7 +11,7 @@ and pieces, a list of
   ("template", file, x, y[, options])          a mechanism or any other template; options may
                                                 hold "name", "rotation" and, by component
                                                 type, fields to set on the template's components
-Every stage holds exactly three stars. Every piece is a direct child of the sheet, so folds
+"names" maps a piece's index to the name the map gives it. Every stage holds exactly three stars. Every piece is a direct child of the sheet, so folds
 mirror it. The goal is a piece too unless "goalFixed" is set; the slime never is. "fixed" lists
 further pieces that stay out of the sheet, so folds leave them where they are ("/Name" finds
 them; sheet pieces are "/Sheet/Name").
@@ -20,7 +21,7 @@ that every other stage needs one).
 (u, d, l, r; "" for a stage solved without folds), which a test checks against the solution.
 "goalScript" holds fields for the goal's GoalScript; "next": a scene name is the short form for
 a result screen that loads that scene instead of the next one by build index.
-A chapter file's CHAPTER (number, title, titleEs) also gives the chapter-complete scene
+A chapter (number, title, titleEs) also gives the chapter-complete scene
 Chapter<N>Complete, which its last stage's result screen leads to: the chapter's stars and
 whether the next chapter is open (its requirement is the one on the selection screen's card).
 Every text a scene shows carries its English and Spanish through TextChangerLanguage, and every
@@ -28,11 +29,12 @@ scene holds the save manager, which loads the save files when it starts.
 Run: python3 tools/stagegen.py [--out FOLDER]   (FOLDER defaults to assets/scenes)
 """
 import argparse
-import importlib.util
 import json
 import pathlib
 import random
 import sys
+
+import tiledmap
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tools"))
@@ -100,8 +102,15 @@ def scene(layout):
     stars = sum(1 for p in layout["pieces"] + layout.get("fixed", []) if p[0] == "star")
     if stars != STARS_PER_STAGE:
         raise ValueError(f"{layout['name']} holds {stars} stars, not {STARS_PER_STAGE}")
+    names = layout.get("names", {})
     rng = random.Random(layout["name"])
-    pieces = [piece(i, p, rng) for i, p in enumerate(layout["pieces"])]
+
+    def named(index, p):
+        o = piece(index, p, rng)
+        o["name"] = names.get(index, o["name"])
+        return o
+
+    pieces = [named(i, p) for i, p in enumerate(layout["pieces"])]
     goal = {"name": "Goal", "template": "templates/goal.json", "position": list(layout["goal"])}
     goal_script = dict(layout.get("goalScript", {}))
     if layout.get("next"):
@@ -124,7 +133,7 @@ def scene(layout):
         objects.append(goal)
     add_hint(objects, layout)
     offset = len(layout["pieces"])
-    objects += [piece(offset + i, p, rng) for i, p in enumerate(layout.get("fixed", []))]
+    objects += [named(offset + i, p) for i, p in enumerate(layout.get("fixed", []))]
     return {"objects": objects}
 
 
@@ -221,22 +230,22 @@ def main():
     folder = parser.parse_args().out
     folder.mkdir(parents=True, exist_ok=True)
     build = [s["name"] for s in json.loads((ROOT / "assets" / "build.json").read_text())["scenes"]]
-    for source in sorted((ROOT / "tools" / "stages").glob("*.py")):
-        found = importlib.util.spec_from_file_location(source.stem, source)
-        module = importlib.util.module_from_spec(found)
-        found.loader.exec_module(module)
-        chapter = getattr(module, "CHAPTER", None)
-        for i, layout in enumerate(module.STAGES):
-            if chapter and i == len(module.STAGES) - 1:
+    for chapter in json.loads((tiledmap.STAGES / "chapters.json").read_text())["chapters"]:
+        stages = chapter["stages"]
+        for i, stage in enumerate(stages):
+            try:
+                layout = tiledmap.read_map(tiledmap.STAGES / f"{stage}.tmj")
+            except tiledmap.MapError as e:
+                raise SystemExit(f"stagegen: {e}")
+            if i == len(stages) - 1:
                 layout = dict(layout, next=f"Chapter{chapter['number']}Complete")
             out = folder / f"{layout['name']}.json"
             out.write_text(json.dumps(scene(layout), indent=1) + "\n")
             print(out)
-        if chapter:
-            first, last = build.index(module.STAGES[0]["name"]), build.index(module.STAGES[-1]["name"])
-            out = folder / f"Chapter{chapter['number']}Complete.json"
-            out.write_text(json.dumps(chapter_complete(chapter, first, last), indent=1) + "\n")
-            print(out)
+        first, last = build.index(stages[0]), build.index(stages[-1])
+        out = folder / f"Chapter{chapter['number']}Complete.json"
+        out.write_text(json.dumps(chapter_complete(chapter, first, last), indent=1) + "\n")
+        print(out)
 
 
 if __name__ == "__main__":

@@ -108,9 +108,9 @@ int runStageGenerator(const fs::path& out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// The stage scenes are written by tools/stagegen.py from tools/stages/: a hand edit of a scene
-// file, or a layout or generator change without a fresh run, is lost on the next run.
-TEST(ShippedContent, StageScenesAreWhatTheirLayoutsGenerate) {
+// The stage scenes are written by tools/stagegen.py from the maps in assets/stages/: a hand edit
+// of a scene file, or a map or generator change without a fresh run, is lost on the next run.
+TEST(ShippedContent, StageScenesAreWhatTheirMapsGenerate) {
     const fs::path out = fs::temp_directory_path() / ("crease-stagegen-" + std::to_string(::getpid()));
     fs::remove_all(out);
     ASSERT_EQ(runStageGenerator(out), 0);
@@ -119,7 +119,7 @@ TEST(ShippedContent, StageScenesAreWhatTheirLayoutsGenerate) {
         const fs::path shipped = assets / "scenes" / entry.path().filename();
         ASSERT_TRUE(fs::exists(shipped)) << shipped << " is generated but not committed";
         EXPECT_TRUE(readAll(entry.path()) == readAll(shipped))
-            << shipped << " differs from its layout: run python3 tools/stagegen.py";
+            << shipped << " differs from its map: run python3 tools/stagegen.py";
         ++compared;
     }
     for (const std::string& name : buildListScenes()) {
