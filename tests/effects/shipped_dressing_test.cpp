@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@
 
 namespace crease::test {
 namespace {
+
+std::filesystem::path stageMapFolder() { return std::filesystem::path(CREASE_SOURCE_ASSETS) / "stages"; }
 
 bool decoration(const GameObject& o) {
     return o.getComponent<PolyWobbler>() || o.getComponent<SpriteShapeAnimator>() ||
@@ -82,7 +85,11 @@ TEST(ShippedDressing, DecorationMeetsNothingAndStagePiecesCastShadows) {
         EXPECT_GE(spinners, 1);
         EXPECT_GE(casters, 2);
     }
-    EXPECT_EQ(stages, 18);
+    // Every stage map's scene was looked at.
+    int maps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(stageMapFolder()))
+        maps += entry.path().extension() == ".tmj";
+    EXPECT_EQ(stages, maps);
 }
 
 }  // namespace
