@@ -70,7 +70,8 @@ TEST_F(Scenes, EachContentErrorNamesFileObjectAndFieldAndKeepsTheScene) {
         {"MissingReference", {"missing_reference.json", "A/B", "target", "/Nowhere"}},
         {"InvalidValue", {"invalid_value.json", "A/B", "must not be negative"}},
         {"WrongObjectKey", {"wrong_object_key.json", "A/B", "positon"}},
-        {"NoFile", {"absent.json"}},
+        // A path damaged in the build list points at a file that is not there: name both.
+        {"NoFile", {"absent.json", "build.json"}},
     };
     ASSERT_TRUE(runtime->loadSceneNow(0));
     for (const Case& c : cases) {
