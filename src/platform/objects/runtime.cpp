@@ -105,7 +105,8 @@ bool Runtime::loadSceneNow(int buildIndex) {
     try {
         scene = content_.loadScene(entry->file, entry->name, buildIndex);
     } catch (const std::exception& e) {
-        Log::error(std::string("scene \"") + entry->name + "\" not loaded: " + e.what());
+        // The entry's path comes from the build list, which may be the damaged file.
+        Log::error(std::string("scene \"") + entry->name + "\" of build.json not loaded: " + e.what());
         return false;
     }
     installScene(std::move(scene));

@@ -73,7 +73,8 @@ TEST_F(Scenes, EachContentErrorNamesFileObjectAndFieldAndKeepsTheScene) {
         {"WrongObjectKey", {"wrong_object_key.json", "A/B", "positon"}},
         {"MissingComponent",
          {"missing_component.json", "A/Piece/Part", "(from bad/bare_piece.json)", "Probe"}},
-        {"NoFile", {"absent.json"}},
+        // A path damaged in the build list points at a file that is not there: name both.
+        {"NoFile", {"absent.json", "build.json"}},
     };
     ASSERT_TRUE(runtime->loadSceneNow(0));
     for (const Case& c : cases) {
