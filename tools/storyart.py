@@ -142,6 +142,19 @@ def house(x, y, s=1.0):
             f'<rect x="50" y="-95" width="44" height="44" fill="#cfe6f5" stroke="#2b2b2b" stroke-width="4"/></g>')
 
 
+def rain(x0, y0, x1, y1, n=18):
+    import random
+    rng = random.Random(f"{x0},{y0}")
+    return "".join(f'<path d="M{rng.uniform(x0, x1):.0f} {rng.uniform(y0, y1 - 40):.0f} l-12 36" stroke="#8fb3d9" '
+                   f'stroke-width="4" stroke-linecap="round"/>' for _ in range(n))
+
+
+def drawer(x, y, w, h):
+    return (f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="10" fill="#8a6a4a" stroke="#2b2b2b" stroke-width="5"/>'
+            f'<rect x="{x + 20}" y="{y + 20}" width="{w - 40}" height="{h - 40}" rx="6" fill="#3b2f27" stroke="#2b2b2b" stroke-width="3"/>'
+            f'<rect x="{x + w / 2 - 40}" y="{y + h + 10}" width="80" height="18" rx="9" fill="#c9a66b" stroke="#2b2b2b" stroke-width="4"/>')
+
+
 def caption(text, x=640, y=90, size=40):
     return f'<text x="{x}" y="{y}" font-family="DejaVu Sans, sans-serif" font-size="{size}" fill="#5a5148" text-anchor="middle">{text}</text>'
 
@@ -170,6 +183,33 @@ def pages():
     p["ch2_5"] = sheet(mole(300, 560) + platform(540, 300, 240) + switch(980, 560) + slime(660, 280, 1.0, "smile") + hills(640, "#d7e7c6"))
     p["ch2_6"] = sheet(hills(600) + slime(640, 560, 2.0, "happy") + star(420, 220, 36) + star(860, 200, 40, rot=15) +
                        spikes(980, 1240, 620, 40))
+    # Chapter 3: the doodles work together.
+    p["ch3_1"] = sheet(window(140, 90, 360, 260, sky="#d9f0d2") + notebook(560, 230, 560, 360, open_=True) +
+                       motion(560, 300) + motion(1180, 260, 2, 50) + slime(900, 520, 1.0, "happy"))
+    p["ch3_2"] = sheet(platform(180, 200, 220) + mole(980, 300) + switch(420, 560) + platform(820, 560, 260) +
+                       slime(640, 400, 1.0, "calm") + '<text x="700" y="300" font-family="DejaVu Sans, sans-serif" '
+                       'font-size="70" fill="#5a5148">?</text>')
+    p["ch3_3"] = sheet(mole(240, 560, 0.9) + switch(1040, 600) + platform(520, 180, 240) + slime(640, 500, 1.2, "sad") +
+                       '<path d="M300 470 l20 -30 M1060 520 l20 -30" stroke="#2b2b2b" stroke-width="4" stroke-linecap="round"/>',
+                       "#f3eee2", "#ddd3bd")
+    p["ch3_4"] = sheet(crease(640, 0, 1280, 640) + mole(380, 540) + switch(900, 560) + slime(640, 560, 1.1, "smile") +
+                       '<path d="M430 500 C520 420 760 420 860 500" fill="none" stroke="#2b2b2b" stroke-width="3" stroke-dasharray="12 10"/>')
+    p["ch3_5"] = sheet(hills(600) + mole(300, 580) + platform(470, 420, 200) + switch(980, 590) + slime(640, 560, 1.5, "happy") +
+                       star(560, 240, 34) + star(760, 200, 40, rot=15))
+    # Chapter 4: the notebook in the drawer.
+    p["ch4_1"] = sheet(window(140, 90, 360, 260, night=True) + rain(150, 100, 490, 340) + drawer(620, 260, 520, 300) +
+                       notebook(720, 330, 300, 150), "#e9e4d8", "#cfc6b2")
+    p["ch4_2"] = sheet('<rect x="120" y="0" width="1160" height="720" fill="#3b3f52" opacity="0.85"/>' +
+                       slime(640, 520, 1.2, "sad") + '<text x="760" y="380" font-family="DejaVu Sans, sans-serif" '
+                       'font-size="80" fill="#f3ecc4">?</text>')
+    p["ch4_3"] = sheet(slime(640, 600, 1.2, "calm") + crease(200, 0, 520, 320) +
+                       '<path d="M640 80 L640 460 M240 260 L1040 260" stroke="#2b2b2b" stroke-width="3" stroke-dasharray="14 12"/>'
+                       + caption("1 · 2 · 3", 640, 200, 44), "#f3eee2", "#ddd3bd")
+    p["ch4_4"] = sheet('<rect x="120" y="0" width="1160" height="720" fill="#3b3f52" opacity="0.6"/>' + mole(300, 560) +
+                       switch(1000, 580) + slime(640, 560, 1.2, "smile") + star(420, 220, 34, fill="#fff2a8") +
+                       star(640, 160, 40, fill="#fff2a8") + star(860, 220, 34, fill="#fff2a8"))
+    p["ch4_5"] = sheet(hills(600) + slime(240, 560, 1.1, "happy") + notebook(860, 200, 300, 200, open_=True) + star(1010, 170, 36) +
+                       '<path d="M300 520 C420 380 520 560 640 420 S820 300 880 320" fill="none" stroke="#2b2b2b" stroke-width="3" stroke-dasharray="12 10"/>')
     # The ending.
     p["end_2"] = sheet('<rect x="120" y="0" width="1160" height="720" fill="#2f3a66" opacity="0.92"/>' +
                        "".join(star(240 + 160 * i, 140 + 90 * (i % 3), 30 + 6 * (i % 2), rot=11 * i) for i in range(7)) +

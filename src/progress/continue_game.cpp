@@ -14,32 +14,33 @@ namespace crease {
 CREASE_COMPONENT(ContinueGame, "ContinueGame");
 
 void ContinueGame::describe(TypeBuilder<ContinueGame>& t) {
-    t.field("firstStage", &ContinueGame::firstStage)
-        .field("lastStage", &ContinueGame::lastStage)
-        .field("chapterStarts", &ContinueGame::chapterStarts)
+    t.field("chapterStarts", &ContinueGame::chapterStarts)
+        .field("chapterEnds", &ContinueGame::chapterEnds)
         .field("chapterStars", &ContinueGame::chapterStars)
         .field("whenDone", &ContinueGame::whenDone)
         .field("detail", &ContinueGame::detail)
         .operation("Continue", &ContinueGame::Continue)
         .validate([](const ContinueGame& c) {
-            if (c.chapterStarts.size() != c.chapterStars.size())
-                throw std::invalid_argument("chapterStarts and chapterStars need one entry per chapter");
-            // Index 0 is the main menu; the saved stars end where the stage range must.
+            if (c.chapterStarts.size() != c.chapterStars.size() ||
+                c.chapterEnds.size() != c.chapterStars.size())
+                throw std::invalid_argument(
+                    "chapterStarts, chapterEnds and chapterStars need one entry per chapter");
+            // Index 0 is the main menu; the saved stars end where the stage ranges must.
             constexpr int kStages = static_cast<int>(decltype(StarSystem::StagesStars)::size());
-            if (c.firstStage < 1 || c.lastStage < c.firstStage || c.lastStage >= kStages)
-                throw std::invalid_argument("firstStage and lastStage must be build indices 1 to " +
-                                            std::to_string(kStages - 1) + ", in order");
+            for (std::size_t i = 0; i < c.chapterStarts.size(); ++i)
+                if (c.chapterStarts[i] < 1 || c.chapterEnds[i] < c.chapterStarts[i] ||
+                    c.chapterEnds[i] >= kStages)
+                    throw std::invalid_argument("each chapter's stages must be build indices 1 to " +
+                                                std::to_string(kStages - 1) + ", in order");
         });
 }
 
 int ContinueGame::stageToPlay() const {
     const std::int32_t total = StarSystem::GetStarsTotalStatic();
-    for (std::int32_t stage = firstStage; stage <= lastStage; ++stage) {
-        std::int32_t needs = 0;
-        for (std::size_t c = 0; c < chapterStarts.size(); ++c)
-            if (chapterStarts[c] <= stage) needs = chapterStars[c];
-        if (total < needs) return -1;
-        if (StarSystem::StagesStars[stage] == 0) return stage;
+    for (std::size_t c = 0; c < chapterStarts.size(); ++c) {
+        if (total < chapterStars[c]) return -1;
+        for (std::int32_t stage = chapterStarts[c]; stage <= chapterEnds[c]; ++stage)
+            if (StarSystem::StagesStars[stage] == 0) return stage;
     }
     return -1;
 }

@@ -16,9 +16,11 @@ namespace crease {
 // leads to `whenDone` (the selection screen).
 class ContinueGame : public Component {
 public:
-    std::int32_t firstStage = 1, lastStage = 1;  // build indices, both included
-    std::vector<std::int32_t> chapterStarts;     // build index of each chapter's first stage
-    std::vector<std::int32_t> chapterStars;      // the star total each chapter needs
+    // Build indices of each chapter's first and last stage, both included: other scenes (the
+    // stories, the settings) may sit between two chapters in the build list.
+    std::vector<std::int32_t> chapterStarts;
+    std::vector<std::int32_t> chapterEnds;
+    std::vector<std::int32_t> chapterStars;  // the star total each chapter needs
     std::string whenDone = "StageSelection";
     Ref<Label> detail;  // names the stage Continue leads to
 

@@ -100,7 +100,7 @@ TEST_F(LocalizedScreens, EveryVisibleTextHasItsOwnSpanish) {
     std::vector<std::pair<std::string, std::function<void()>>> views;
     for (const BuildList::Entry& e : runtime->buildList().entries())
         views.emplace_back(e.name, [this, name = e.name] { load(name); });
-    for (int chapter : {1, 2})
+    for (int chapter : {1, 2, 3, 4})
         views.emplace_back("chapter " + std::to_string(chapter) + " stages", [this, chapter] {
             SelectionScreenState::chapterToShow = chapter;
             load("StageSelection");

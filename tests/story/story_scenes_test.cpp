@@ -128,6 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StoryScene,
                                            StoryRun{"Chapter1Story", "es", "StageSelection", 1},
                                            StoryRun{"Chapter2Story", "en", "StageSelection", 2},
                                            StoryRun{"Chapter2Story", "es", "StageSelection", 2},
+                                           StoryRun{"Chapter3Story", "en", "StageSelection", 3},
+                                           StoryRun{"Chapter3Story", "es", "StageSelection", 3},
+                                           StoryRun{"Chapter4Story", "en", "StageSelection", 4},
+                                           StoryRun{"Chapter4Story", "es", "StageSelection", 4},
                                            StoryRun{"EndingStory", "en", "StageSelection", 0},
                                            StoryRun{"EndingStory", "es", "StageSelection", 0}),
                          [](const ::testing::TestParamInfo<StoryRun>& p) {
@@ -173,8 +177,8 @@ TEST_P(StoryRoute, LeadsBackWhereItCameFrom) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shipped, StoryRoute,
-    ::testing::Values(Route{"FirstLook", {{"tap", {410, 390}}}, "Chapter 1 · The first fold"},
-                      Route{"StoryButton", {{"tap", {410, 78}}}, "Choose a chapter"}),
+    ::testing::Values(Route{"FirstLook", {{"tap", {175, 390}}}, "Chapter 1 · The first fold"},
+                      Route{"StoryButton", {{"tap", {175, 149}}}, "Choose a chapter"}),
     [](const ::testing::TestParamInfo<Route>& p) { return std::string(p.param.name); });
 
 // The story scenes, pictures, animations and solutions are written by tools/storygen.py: a hand
