@@ -193,8 +193,10 @@ int main(int argc, char** argv) {
     // The shipped solution's actions other than folds stay as they are.
     std::vector<json> fixed;
     int shippedFolds = -1;
+    json shipped;
     if (std::ifstream in(assets / "solutions" / (scene + ".json")); in) {
         const json solution = json::parse(in, nullptr, false);
+        shipped = solution;
         if (solution.is_object() && solution.contains("events")) {
             shippedFolds = 0;
             for (const json& e : solution["events"]) {
@@ -254,12 +256,31 @@ int main(int argc, char** argv) {
         for (std::thread& t : workers) t.join();
         if (found < candidates.size()) fewest = count;
     }
+    // Past the searched depth the shipped solution is the best known: it proves the stage can be
+    // cleared, and the search proves that fewer folds than the depth do not.
+    bool searchedAll = fewest.has_value();
+    if (!fewest && shippedFolds > maxFolds) {
+        const fs::path folder = scratch / "shipped";
+        fs::create_directories(folder);
+        long last = 0;
+        for (const json& e : shipped["events"]) last = std::max(last, e["frame"].get<long>());
+        const Outcome o = play(scene, shipped, folder, last + kSettleFrames);
+        ++runs;
+        bestStars = std::max(bestStars, o.cleared ? o.stars : 0);
+        cleared = cleared || o.cleared;
+        if (o.cleared && o.stars == kStars) {
+            fewest = shippedFolds;
+            answer = shipped;
+        }
+    }
     fs::remove_all(scratch, ec);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     json result = {{"scene", scene},
                    {"clears", cleared},
                    {"stars", bestStars},
                    {"fewestFolds", fewest ? json(*fewest) : json(nullptr)},
+                   {"searchedFolds", maxFolds},
+                   {"fewestProven", searchedAll},
                    {"input", answer.is_null() ? json(nullptr) : answer},
                    {"shippedFolds", shippedFolds >= 0 ? json(shippedFolds) : json(nullptr)},
                    {"runs", runs.load()},
