@@ -18,15 +18,12 @@
 #include "platform/backends/local_ads_provider.hpp"
 #include "platform/objects/ads_service.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/objects/live_list.hpp"
-#include "platform/render/render_service.hpp"
 #include "platform/text/label.hpp"
 #include "platform/text/text.hpp"
 #include "platform/ui/button.hpp"
-#include "platform/ui/canvas.hpp"
 #include "state/game_state.hpp"
 #include "state/save_manager.hpp"
-#include "state/save_manager.hpp"
+#include "support/label_fit.hpp"
 #include "support/game_process.hpp"
 #include "support/screen_fixture.hpp"
 
@@ -176,30 +173,6 @@ TEST_F(AdScenes, TheConsentDialogSaysWhatIsStoredInBothLanguages) {
     }
 }
 
-// Labels on screen whose laid-out characters leave their box (a pixel of slack for rounding).
-std::vector<std::string> overflowing() {
-    constexpr float kSlack = 1;
-    std::vector<std::string> out;
-    const auto& render = Runtime::current().requireService<RenderService>();
-    const float w = static_cast<float>(render.width()), h = static_cast<float>(render.height());
-    for (Canvas* canvas : LiveList<Canvas>::items()) {
-        if (!canvas->isActiveAndEnabled()) continue;
-        canvas->visit(w, h, [&](GameObject& o, const UiNode& node) {
-            for (const auto& c : o.components()) {
-                auto* label = dynamic_cast<Label*>(c.get());
-                if (label == nullptr || !label->enabled() || label->text().empty()) continue;
-                for (const TextLayout::Character& ch : label->layoutIn(node.size).characters())
-                    if (ch.visible && (ch.min.x < -kSlack || ch.max.x > node.size.x + kSlack ||
-                                       ch.min.y < -kSlack || ch.max.y > node.size.y + kSlack)) {
-                        out.push_back(o.path() + " '" + label->text() + "'");
-                        break;
-                    }
-            }
-        });
-    }
-    return out;
-}
-
 TEST_F(AdScenes, OffersCardsAndConsentFitTheirBoxesInBothLanguages) {
     auto offer = [&](const char* result) {
         load("Stage1-1");
@@ -230,7 +203,8 @@ TEST_F(AdScenes, OffersCardsAndConsentFitTheirBoxesInBothLanguages) {
         for (const auto& [name, show] : views) {
             LanguageSelectorState::Language = language;
             show();
-            for (const std::string& o : overflowing()) ADD_FAILURE() << language << ", " << name << ": " << o;
+            for (const std::string& o : overflowingLabels())
+                ADD_FAILURE() << language << ", " << name << ": " << o;
             frames(60 * 11);  // any card ends
         }
 }

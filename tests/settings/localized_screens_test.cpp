@@ -11,23 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/objects/live_list.hpp"
-#include "platform/render/render_service.hpp"
 #include "platform/text/label.hpp"
 #include "platform/ui/button.hpp"
-#include "platform/ui/canvas.hpp"
 #include "settings/language_selector.hpp"
 #include "state/game_state.hpp"
 #include "state/game_texts.hpp"
 #include "state/save_manager.hpp"
+#include "support/label_fit.hpp"
 #include "support/screen_fixture.hpp"
 
 namespace crease::test {
 namespace {
 
-// Texts that read the same in every language: the game's name, each language's own name and
-// the presentation demo's font sample.
-// The game's name, each language named in itself, the font sample, and the settings screen's key
+// Texts that read the same in every language: the game's name, each language named in itself, the font sample, and the settings screen's key
 // names, which are the keys' own.
 const std::set<std::string> kSameInEveryLanguage = {
     "Crease", "English", "Español", "Crease · ñandú", "A", "D", "W", "S", "R", "Esc"};
@@ -35,37 +31,6 @@ const std::set<std::string> kSameInEveryLanguage = {
 bool hasWords(const std::string& text) {
     return std::any_of(text.begin(), text.end(),
                        [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
-}
-
-// Labels whose laid-out characters leave their box (a pixel of slack for rounding); on a
-// button they keep clear of its edge as well.
-std::vector<std::string> overflowing() {
-    constexpr float kSlack = 1, kButtonMargin = 6;
-    std::vector<std::string> out;
-    const auto& render = Runtime::current().requireService<RenderService>();
-    const float w = static_cast<float>(render.width()), h = static_cast<float>(render.height());
-    for (Canvas* canvas : LiveList<Canvas>::items()) {
-        if (!canvas->isActiveAndEnabled()) continue;
-        canvas->visit(w, h, [&](GameObject& o, const UiNode& node) {
-            for (const auto& c : o.components()) {
-                auto* label = dynamic_cast<Label*>(c.get());
-                if (label == nullptr || !label->enabled() || label->text().empty()) continue;
-                const bool onButton =
-                    o.getComponent<Button>() != nullptr ||
-                    (o.parent() != nullptr && o.parent()->getComponent<Button>() != nullptr);
-                const float side = onButton ? -kButtonMargin : kSlack;
-                for (const TextLayout::Character& ch : label->layoutIn(node.size).characters()) {
-                    if (!ch.visible) continue;
-                    if (ch.min.x < -side || ch.max.x > node.size.x + side || ch.min.y < -kSlack ||
-                        ch.max.y > node.size.y + kSlack) {
-                        out.push_back(o.path() + " '" + label->text() + "'");
-                        break;
-                    }
-                }
-            }
-        });
-    }
-    return out;
 }
 
 bool overlap(const ScreenLabel& a, const ScreenLabel& b) {
@@ -85,7 +50,7 @@ protected:
         if (!out.empty()) {
             EXPECT_EQ(LanguageSelector::Language, language) << "the scene did not load config.dat";
         }
-        for (const std::string& o : overflowing())
+        for (const std::string& o : overflowingLabels())
             ADD_FAILURE() << language << ": " << o << " leaves its box";
         const std::vector<ScreenLabel> on = labels();
         for (std::size_t i = 0; i < on.size(); ++i)
