@@ -91,8 +91,13 @@ private:
 };
 
 // Every damaged content file either stops the game with an error that names the file, or the
-// scene loads and runs; nothing crashes, trips a sanitizer or hangs.
-TEST(ContentMutation, EveryDamagedFileEndsInANamedErrorOrARunningScene) {
+// scene loads and runs; nothing crashes, trips a sanitizer or hangs. The mutations are drawn in
+// one sequence and played in four shards, each a test of its own, so that they run side by side.
+constexpr int kShards = 4;
+
+class ContentMutation : public ::testing::TestWithParam<int> {};
+
+TEST_P(ContentMutation, EveryDamagedFileEndsInANamedErrorOrARunningScene) {
     // CREASE_MUTATION_SEED and CREASE_MUTATIONS explore further than the default run.
     const char* seedText = std::getenv("CREASE_MUTATION_SEED");
     const char* countText = std::getenv("CREASE_MUTATIONS");
@@ -108,6 +113,7 @@ TEST(ContentMutation, EveryDamagedFileEndsInANamedErrorOrARunningScene) {
         const fs::path path = copy.assets() / file;
         const std::string original = readText(path);
         const JsonMutator::Mutation m = mutator.mutate(original);
+        if (i % kShards != GetParam()) continue;
         writeText(path, m.text);
         const std::vector<std::string> args = {
             "--headless",        "--assets",           copy.assets().string(),
@@ -142,6 +148,8 @@ TEST(ContentMutation, EveryDamagedFileEndsInANamedErrorOrARunningScene) {
     }
     for (const auto& [what, count] : outcomes) std::cout << "  " << count << "  " << what << "\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ContentMutation, ::testing::Range(0, kShards));
 
 }  // namespace
 }  // namespace crease::test
