@@ -3,6 +3,7 @@
 #include <AL/alext.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/base/log.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -16,6 +17,10 @@ constexpr std::size_t kMaxOneShots = 32;
 }  // namespace
 
 std::unique_ptr<AudioService> AudioService::open(Output output, const AudioMixer& mixer) {
+    // A run that renders its own mix (headless, tests) needs no sound system: the library's first
+    // call would otherwise start every backend it knows, and a sound server that does not answer
+    // (a stale JACK lock) then holds the run for good. A player's own choice of drivers stands.
+    if (output != Output::Device) setenv("ALSOFT_DRIVERS", "null", 0);
     std::unique_ptr<AudioService> a(new AudioService());
     a->mixer_ = mixer;
     if (output == Output::Device) {
