@@ -8,6 +8,8 @@
 #include "core/folding_script.hpp"
 #include "platform/base/random.hpp"
 #include "platform/objects/runtime.hpp"
+#include "platform/objects/live_list.hpp"
+#include "platform/render/lighting/light_2d.hpp"
 #include "platform/render/render_service.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "support/game_fixture.hpp"
@@ -71,6 +73,15 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
              spike.requireComponent<SpriteRenderer>().color = Color{0.2f, 0.5f, 0.9f, 1};
          }},
         {"a piece is hidden", [&] { spike.setActive(false); }},
+        // Every shadow falls another way.
+        {"the lamp turns", [] { LiveList<Light2D>::items().front()->angle += 40; }},
+        // A wobbling outline, drawn below the pieces and never still, comes to lie under one
+        // that the layer holds: the order between them shows again.
+        {"an outline drifts under a piece",
+         [&] {
+             GameObject& doodle = find("/Sheet/Doodle 0");
+             doodle.transform().setPosition(find("/Sheet/Block 0").transform().position());
+         }},
         {"the camera moves",
          [&] {
              GameObject& cam = find("/Stage/Main Camera");
@@ -79,6 +90,7 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
     };
     for (const Case& c : cases) {
         c.apply();
+        EXPECT_EQ(cachedAgainstFull(), 0) << c.change << ", drawn at once";
         // The frame of the change, the frame the layer takes it in, and a frame drawn from it.
         for (int frame = 0; frame < 3; ++frame) {
             frames(1);

@@ -182,6 +182,7 @@ void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Rect& fro
                         to.y + ((flip & SDL_FLIP_VERTICAL) ? bottom : top) * sy,
                         static_cast<float>(from.w) * sx, static_cast<float>(from.h) * sy};
     flush();
+    touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     const auto fade = [&color](Uint8 c) { return static_cast<Uint8>(c * color.a / 255); };
     SDL_Texture* picture = target(texture);
     SDL_SetTextureColorMod(picture, 0, 0, 0);

@@ -65,6 +65,7 @@ public:
     // Everything drawn since the last reset lies inside touched().
     void resetTouched() { touched_ = {0, 0, 0, 0}; }
     SDL_Rect touched() const { return touched_; }
+    void setTouched(const SDL_Rect& r) { touched_ = r; }
     // The same for one upright rectangle of the picture, as two plain copies: on a software
     // renderer many times cheaper than textured triangles.
     void drawPremultiplied(const Texture& texture, const SDL_Rect& from, const SDL_FRect& to,

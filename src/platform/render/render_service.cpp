@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -233,6 +234,7 @@ void RenderService::renderCamera(Camera& camera, const Texture& target, const Pi
     // Also taken while the frame is drawn: what was being drawn on goes on afterwards.
     device_->flush();
     SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    const SDL_Rect touchedBefore = device_->touched();
     device_->resetTouched();
     drawCamera(camera, device_->target(target), static_cast<float>(target.width()),
                static_cast<float>(target.height()), 1, &part);
@@ -240,6 +242,7 @@ void RenderService::renderCamera(Camera& camera, const Texture& target, const Pi
     SDL_Rect drawn{0, 0, 0, 0};
     if (!SDL_IntersectRect(&all, &touched, &drawn)) drawn = {0, 0, 0, 0};
     device_->setDrawnPart(target, drawn);
+    device_->setTouched(touchedBefore);
     SDL_SetRenderTarget(renderer_, was);
 }
 
@@ -263,17 +266,21 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
         const Gathered<DrawEntry> entries(drawList_);
         for (Renderable* r : LiveList<Renderable>::items())
             if (drawable(*r) && (part == nullptr || part->shows(part->context, *r)))
-                drawList_.push_back({r->sortingOrder, r->transform().position().z, drawList_.size(), r});
+                drawList_.push_back({r->sortingOrder, r->transform().position().z, drawList_.size(), r, false});
         std::sort(drawList_.begin(), drawList_.end(), [](const DrawEntry& a, const DrawEntry& b) {
             if (a.order != b.order) return a.order < b.order;
             if (a.z != b.z) return a.z > b.z;
             return a.index < b.index;
         });
-        std::size_t fromLayer = useLayer ? drawLayer(camera, view, target ? target : screenTarget_) : 0;
-        if (part) fromLayer = partFromLayer(view, target, *part);
-        for (std::size_t i = fromLayer; i < drawList_.size(); ++i) {
-            Renderable& r = *drawList_[i].renderable;
-            Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
+        if (useLayer) {
+            drawLayer(camera, view, target ? target : screenTarget_);
+            drawOverLayer(camera, view);
+        } else {
+            const std::size_t fromLayer = part ? partFromLayer(view, target, *part) : 0;
+            for (std::size_t i = fromLayer; i < drawList_.size(); ++i) {
+                Renderable& r = *drawList_[i].renderable;
+                Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
+            }
         }
     }
     if (part) {
@@ -294,7 +301,25 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
     device_->flush();
 }
 
-std::uint64_t RenderService::bottomKey(const View& view, Color background, std::size_t& held, bool note) {
+namespace {
+
+bool meets(const SDL_Rect& a, const std::vector<SDL_Rect>& others) {
+    for (const SDL_Rect& o : others)
+        if (SDL_HasIntersection(&a, &o)) return true;
+    return false;
+}
+
+SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
+    if (SDL_RectEmpty(&a)) return b;
+    if (SDL_RectEmpty(&b)) return a;
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+}  // namespace
+
+std::uint64_t RenderService::layerKey(const View& view, Color background, std::size_t& held, bool note) {
     // Cameras draw every renderer alike, so the view stands for the camera: another camera
     // that sees the same may start its pictures from the layer.
     PictureKey key;
@@ -306,9 +331,11 @@ std::uint64_t RenderService::bottomKey(const View& view, Color background, std::
     key.add(view.rasterScale);
     key.add(background);
     held = 0;
-    bool open = true;
-    for (const DrawEntry& e : drawList_) {
-        if (!open && !note) break;
+    // Where the entries that stay out of the layer drew: one above them joins only elsewhere,
+    // as the order between pictures that share no pixel does not change the screen.
+    outsideRects_.clear();
+    const SDL_Rect everywhere{INT_MIN / 4, INT_MIN / 4, INT_MAX / 2, INT_MAX / 2};
+    for (DrawEntry& e : drawList_) {
         Renderable& r = *e.renderable;
         PictureKey own;
         own.add(std::uint64_t{r.handleId().index} << 32 | r.handleId().generation);
@@ -322,19 +349,22 @@ std::uint64_t RenderService::bottomKey(const View& view, Color background, std::
             r.seenKey_ = own.value();
             r.seenFrame_ = framesDrawn_;
         }
-        open = open && r.cacheable() && r.stillFrames_ >= kStillFrames;
-        if (open) {
+        const SDL_Rect drawn = r.drawnKnown_ ? r.drawnRect_ : everywhere;
+        e.inLayer = r.cacheable() && r.stillFrames_ >= kStillFrames && !meets(drawn, outsideRects_);
+        if (e.inLayer) {
             key.add(own.value());
             ++held;
+        } else if (!SDL_RectEmpty(&drawn)) {
+            outsideRects_.push_back(drawn);
         }
     }
     return key.value();
 }
 
-std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL_Texture* screen) {
+void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Texture* screen) {
     // Every entry's key is noted, so that one that stops moving joins the layer a few frames on.
     std::size_t held = 0;
-    const std::uint64_t key = bottomKey(view, camera.backgroundColor, held, true);
+    const std::uint64_t key = layerKey(view, camera.backgroundColor, held, true);
     if (layer_ == nullptr) {
         layer_ =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
@@ -344,8 +374,10 @@ std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL
     if (!layerValid_ || layerKey_ != key) {
         device_->begin(layer_, camera.backgroundColor);
         bool failed = false;
-        for (std::size_t i = 0; i < held; ++i) {
-            Renderable& r = *drawList_[i].renderable;
+        for (const DrawEntry& e : drawList_) {
+            if (!e.inLayer) continue;
+            Renderable& r = *e.renderable;
+            device_->resetTouched();
             Runtime::invoke(r, "render", [&] {
                 try {
                     r.draw(*device_, view);
@@ -354,6 +386,8 @@ std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL
                     throw;
                 }
             });
+            r.drawnRect_ = device_->touched();
+            r.drawnKnown_ = true;
         }
         device_->flush();
         // A renderer that failed is tried again, and reported, each frame, as without a layer.
@@ -364,15 +398,47 @@ std::size_t RenderService::drawLayer(const Camera& camera, const View& view, SDL
     }
     const SDL_Rect all{0, 0, width_, height_};
     SDL_RenderCopy(renderer_, layer_, nullptr, &all);
-    return held;
+}
+
+bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
+    bool crossed = false;
+    for (std::size_t i = 0; i < drawList_.size(); ++i) {
+        DrawEntry& e = drawList_[i];
+        if (e.inLayer) continue;
+        Renderable& r = *e.renderable;
+        device_->resetTouched();
+        Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
+        const SDL_Rect drawn = device_->touched();
+        // A run of moving frames gathers where the renderer goes, so that the layer keeps
+        // clear of it.
+        r.drawnRect_ = r.drawnKnown_ && r.movedFrame_ + 1 == framesDrawn_ ? joined(r.drawnRect_, drawn) : drawn;
+        r.drawnKnown_ = true;
+        r.movedFrame_ = framesDrawn_;
+        for (std::size_t k = i + 1; k < drawList_.size() && !crossed; ++k) {
+            const DrawEntry& above = drawList_[k];
+            crossed = above.inLayer && SDL_HasIntersection(&drawn, &above.renderable->drawnRect_);
+        }
+    }
+    if (!crossed) return true;
+    // The layer is drawn again next frame without the entries it crossed.
+    layerValid_ = false;
+    fillScreen(camera.backgroundColor);
+    for (const DrawEntry& e : drawList_) {
+        Renderable& r = *e.renderable;
+        Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
+    }
+    return false;
 }
 
 std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part) {
     // The same renderers of the same looks over the same background, as the layer was drawn:
     // the picture starts as a copy of it.
+    // Only where the layer holds the bottom of the list: the rest is drawn in its order above.
     std::size_t held = 0;
     if (layerCaching_ && layerValid_ && layer_ != nullptr &&
-        bottomKey(view, part.background, held, false) == layerKey_ && held > 0) {
+        layerKey(view, part.background, held, false) == layerKey_ && held > 0 &&
+        std::all_of(drawList_.begin(), drawList_.begin() + static_cast<std::ptrdiff_t>(held),
+                    [](const DrawEntry& e) { return e.inLayer; })) {
         device_->copyOpaque(layer_, SDL_FRect{0, 0, view.width, view.height});
         return held;
     }

@@ -74,12 +74,16 @@ private:
     // With a part: only its renderers over its background, and no canvas.
     void drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
                     const PicturePart* part = nullptr, bool useLayer = false);
-    // Copies the layer to the screen, drawing it again first when its renderers changed; returns
-    // how many entries of the draw list it holds.
-    std::size_t drawLayer(const Camera& camera, const View& view, SDL_Texture* screen);
-    // The key of the layer that the bottom of the draw list makes, and how many entries it
-    // holds; `note` keeps each entry's key to tell whether it holds still.
-    std::uint64_t bottomKey(const View& view, Color background, std::size_t& held, bool note);
+    // Copies the layer to the screen, drawing it again first when its renderers changed; marks
+    // the entries of the draw list it holds.
+    void drawLayer(const Camera& camera, const View& view, SDL_Texture* screen);
+    // Draws over the layer the entries it does not hold. Where one of them drew on a place of
+    // an entry above it in the layer, the picture is drawn again in full; returns false then.
+    bool drawOverLayer(const Camera& camera, const View& view);
+    // The key of the layer that the draw list makes, and how many entries it holds (each is
+    // marked); `note` keeps each entry's key to tell whether it holds still. An entry joins
+    // when it holds still and no entry below it that stays out has drawn where it draws.
+    std::uint64_t layerKey(const View& view, Color background, std::size_t& held, bool note);
     // Starts a picture of a part of the view: a copy of the layer where the layer holds its
     // bottom, else cleared; returns how many entries of the draw list that copy drew.
     std::size_t partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part);
@@ -120,11 +124,13 @@ private:
         float z;
         std::size_t index;
         Renderable* renderable;
+        bool inLayer;
     };
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> cameraCanvases_;
     std::vector<DrawEntry> drawList_;
+    std::vector<SDL_Rect> outsideRects_;
 };
 
 }  // namespace crease

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <bit>
 #include <cstdint>
 
@@ -47,8 +49,9 @@ private:
 // z) first, then in scene order.
 //
 // What does not move is drawn once into a cached layer, copied to the screen each frame: the
-// renderers at the bottom of the order that may join it and have held still for a few drawn
-// frames. Moving its object, changing its order or its picture draws the layer again.
+// renderers that may join it and have held still for a few drawn frames, unless one that moves
+// and draws below them has drawn where they draw. Moving its object, changing its order or its
+// picture draws the layer again.
 class Renderable : public Component {
 public:
     ~Renderable() override;
@@ -75,6 +78,11 @@ private:
     std::uint64_t seenKey_ = 0;
     std::uint64_t seenFrame_ = 0;
     std::uint32_t stillFrames_ = 0;
+    // Where it drew on the screen: while it moves, everywhere it drew in its run of moving
+    // frames; in the layer, where it drew there. Empty until it first draws.
+    SDL_Rect drawnRect_{0, 0, 0, 0};
+    bool drawnKnown_ = false;
+    std::uint64_t movedFrame_ = 0;
 };
 
 }  // namespace crease

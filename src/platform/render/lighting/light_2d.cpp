@@ -66,6 +66,14 @@ Light2D::Cast Light2D::castAt(Vec2 at, float height) const {
     return {d * (h / (lightHeight - h) * shadowLength), std::clamp(intensity * fall * fall, 0.0f, 1.0f)};
 }
 
+void Light2D::addPictureKey(PictureKey& key) const {
+    key.add(std::uint64_t{static_cast<std::uint32_t>(kind)});
+    key.add(glow);
+    key.add(intensity);
+    key.add(glowRadius);
+    key.add(color);
+}
+
 void Light2D::draw(RenderDevice& device, const View& view) {
     if (kind != LightKind::Point || !glow || intensity <= 0 || glowRadius <= 0) return;
     const Vec2 c = view.toPixels(transform().position().xy());

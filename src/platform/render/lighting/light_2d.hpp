@@ -25,6 +25,9 @@ public:
     void awake() override;
     void onDestroy() override;
     void draw(RenderDevice& device, const View& view) override;
+    // Its glow is keyed on what it draws, so it joins the cached layer by itself.
+    bool cacheable() const override { return true; }
+    void addPictureKey(PictureKey& key) const override;
 
     // The shadow a caster of `height` at world point `at` gets from this light: its offset in
     // world units and its strength (0..1).

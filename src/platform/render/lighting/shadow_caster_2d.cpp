@@ -59,6 +59,37 @@ void ShadowCaster2D::setShape(std::span<const Vec2> outline) {
     ++shapeVersion_;
 }
 
+void ShadowCaster2D::addPictureKey(PictureKey& key) const {
+    key.add(castShadows);
+    key.add(height);
+    key.add(softness);
+    key.add(color);
+    key.add(opaque);
+    key.add(std::uint64_t{shapeVersion_});
+    key.add(std::uint64_t{shape.size()});
+    for (Vec2 p : shape) key.add(p);
+    if (shape.empty() && given_.empty()) {
+        if (auto* s = gameObject().getComponent<SpriteShapeController>()) {
+            key.add(std::uint64_t{s->points.size()});
+            for (Vec2 p : s->points) key.add(p);
+        } else if (auto* r = gameObject().getComponent<SpriteRenderer>(); r && r->sprite) {
+            key.add(r->drawnSize());
+            key.add(r->sprite->pivot());
+        }
+    }
+    for (const Light2D* light : LiveList<Light2D>::items()) {
+        if (!shining(*light)) continue;
+        key.add(static_cast<const void*>(light));
+        key.add(std::uint64_t{static_cast<std::uint32_t>(light->kind)});
+        key.add(light->transform().position());
+        key.add(light->intensity);
+        key.add(light->angle);
+        key.add(light->shadowLength);
+        key.add(light->range);
+        key.add(light->lightHeight);
+    }
+}
+
 std::span<const Vec2> ShadowCaster2D::outline() {
     if (!shape.empty()) return shape;
     if (!given_.empty()) return given_;

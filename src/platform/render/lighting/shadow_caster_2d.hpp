@@ -23,6 +23,9 @@ public:
     static void describe(TypeBuilder<ShadowCaster2D>& t);
     void awake() override;
     void draw(RenderDevice& device, const View& view) override;
+    // Keyed on its outline, its look and every light, so it joins the cached layer by itself.
+    bool cacheable() const override { return true; }
+    void addPictureKey(PictureKey& key) const override;
 
     // The outline changed (a collider that wobbles, a piece that was reshaped).
     void setShape(std::span<const Vec2> outline);
