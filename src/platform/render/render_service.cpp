@@ -266,7 +266,8 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
         const Gathered<DrawEntry> entries(drawList_);
         for (Renderable* r : LiveList<Renderable>::items())
             if (drawable(*r) && (part == nullptr || part->shows(part->context, *r)))
-                drawList_.push_back({r->sortingOrder, r->transform().position().z, drawList_.size(), r, false});
+                drawList_.push_back(
+                    {r->sortingOrder, r->transform().position().z, drawList_.size(), r, false});
         std::sort(drawList_.begin(), drawList_.end(), [](const DrawEntry& a, const DrawEntry& b) {
             if (a.order != b.order) return a.order < b.order;
             if (a.z != b.z) return a.z > b.z;
@@ -411,7 +412,8 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
         const SDL_Rect drawn = device_->touched();
         // A run of moving frames gathers where the renderer goes, so that the layer keeps
         // clear of it.
-        r.drawnRect_ = r.drawnKnown_ && r.movedFrame_ + 1 == framesDrawn_ ? joined(r.drawnRect_, drawn) : drawn;
+        r.drawnRect_ =
+            r.drawnKnown_ && r.movedFrame_ + 1 == framesDrawn_ ? joined(r.drawnRect_, drawn) : drawn;
         r.drawnKnown_ = true;
         r.movedFrame_ = framesDrawn_;
         for (std::size_t k = i + 1; k < drawList_.size() && !crossed; ++k) {
