@@ -134,6 +134,27 @@ TEST_F(Screens, TitleScreenContinuesAtTheFirstStageWithoutStarsInAnOpenChapter) 
          "Every open stage cleared",
          "StageSelection"},
         {{{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}, "Stage 2-1", "Stage2-1"},
+        // The stories and the settings between chapters 2 and 3 in the build list are no stages.
+        {{{1, 3},
+          {2, 3},
+          {3, 3},
+          {4, 3},
+          {5, 3},
+          {6, 3},
+          {7, 3},
+          {8, 3},
+          {9, 3},
+          {10, 3},
+          {11, 3},
+          {12, 3},
+          {13, 3},
+          {14, 3},
+          {15, 3},
+          {16, 3},
+          {17, 3},
+          {18, 3}},
+         "Stage 3-1",
+         "Stage3-1"},
     };
     PrivacyPoliciesState::Privacy = true;  // consent given: Continue plays at once
     for (const Case& c : cases) {
