@@ -84,7 +84,7 @@ SaveSlot slotOf(SaveKind kind) {
 
 // What the player is told: the system's reason where there is one, without paths.
 std::string reasonOf(const std::exception& e) {
-    if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return s->code().message();
+    if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return gameReason(s->code());
     return e.what();
 }
 

@@ -58,7 +58,9 @@ TEST_F(SaveInTheGame, AClearWhoseSaveFailsStillShowsItsResultScreenAndTellsThePl
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.result["cleared"], true) << run.out;
     EXPECT_EQ(run.result["resultShown"], true) << run.out;
-    EXPECT_THAT(run.result["notices"], Contains("Progress could not be saved: Not a directory")) << run.out;
+    EXPECT_THAT(run.result["notices"],
+                Contains("Progress could not be saved: the save folder is missing or is not a folder"))
+        << run.out;
 }
 
 TEST_F(SaveInTheGame, AStarsFileCutByOneByteGivesWayToItsBackupAndIsKept) {

@@ -219,7 +219,9 @@ TEST_F(SaveManagerFiles, AFailedSaveTellsThePlayerAndIsRetriedWithTheNextSave) {
     setDataFolder(folder_ + "/not-a-folder");
     StarSystem::StagesStars[4] = 2;
     EXPECT_NO_THROW(SaveManager::SaveStars());
-    EXPECT_EQ(NoticeBoard::shown(), std::vector<std::string>{"Progress could not be saved: Not a directory"});
+    EXPECT_EQ(NoticeBoard::shown(),
+              std::vector<std::string>{
+                  "Progress could not be saved: the save folder is missing or is not a folder"});
 
     setDataFolder(folder_);
     StarSystem::StagesStars[4] = 3;  // not saved itself: the retry writes what failed
@@ -259,7 +261,8 @@ TEST_F(SaveManagerFiles, AFolderThatCannotBeReadTellsThePlayerAndLoadsNothing) {
     EXPECT_FALSE(SaveManager::LoadStarsData());
     EXPECT_EQ(Saved::now(), before);
     EXPECT_EQ(NoticeBoard::shown(),
-              std::vector<std::string>{"Progress could not be loaded: Not a directory"});
+              std::vector<std::string>{
+                  "Progress could not be loaded: the save folder is missing or is not a folder"});
 }
 
 TEST_F(SaveManagerFiles, StoredValuesOutOfRangeLoadAsTheNearestValidOnes) {
