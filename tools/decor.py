@@ -52,26 +52,33 @@ def cloud(rng, size):
     return points
 
 
+def covers(p, x, y, margin):
+    kind = p[0]
+    if kind in ("block", "counter"):
+        bx, by, w, h = p[1:5]
+        rotation = p[6] if kind == "counter" and len(p) > 6 else (p[5] if kind == "block" and len(p) > 5 else 0)
+        a = math.radians(rotation)
+        dx, dy = x - bx, y - by
+        lx, ly = dx * math.cos(a) + dy * math.sin(a), -dx * math.sin(a) + dy * math.cos(a)
+        return abs(lx) < w / 2 + margin and abs(ly) < h / 2 + margin
+    px, py = (p[2], p[3]) if kind == "template" else (p[1], p[2])
+    reach = 2.0 if kind == "template" else 1.0
+    return math.hypot(x - px, y - py) < reach + margin
+
+
 def blocked(x, y, layout, margin):
-    for p in layout["pieces"] + layout.get("fixed", []):
-        kind = p[0]
-        if kind in ("block", "counter"):
-            bx, by, w, h = p[1:5]
-            rotation = p[6] if kind == "counter" and len(p) > 6 else (p[5] if kind == "block" and len(p) > 5 else 0)
-            a = math.radians(rotation)
-            dx, dy = x - bx, y - by
-            lx, ly = dx * math.cos(a) + dy * math.sin(a), -dx * math.sin(a) + dy * math.cos(a)
-            if abs(lx) < w / 2 + margin and abs(ly) < h / 2 + margin:
-                return True
-        else:
-            px, py = (p[2], p[3]) if kind == "template" else (p[1], p[2])
-            reach = 2.0 if kind == "template" else 1.0
-            if math.hypot(x - px, y - py) < reach + margin:
-                return True
-    for point in (layout["slime"], layout["goal"]):
-        if math.hypot(x - point[0], y - point[1]) < 1.2 + margin:
-            return True
-    return False
+    """A spot is blocked where a piece is, and where a fold may bring a piece of the sheet: the
+    sheet folds about its middle lines, so a sheet piece may come to lie at any of its mirror
+    images, and a pinwheel left there would poke through it."""
+    images = [(x, y), (-x, y), (x, -y), (-x, -y)]
+    if any(covers(p, ix, iy, margin) for p in layout["pieces"] for ix, iy in images):
+        return True
+    if any(covers(p, x, y, margin) for p in layout.get("fixed", [])):
+        return True
+    goal_images = [(x, y)] if layout.get("goalFixed") else images
+    if any(math.hypot(ix - layout["goal"][0], iy - layout["goal"][1]) < 1.2 + margin for ix, iy in goal_images):
+        return True
+    return math.hypot(x - layout["slime"][0], y - layout["slime"][1]) < 1.2 + margin
 
 
 def free_spots(rng, layout, count, margin, ys=FREE_Y):
