@@ -14,6 +14,8 @@ GOALS = [
     ("physics scene / bare Box2D", "BM_PhysicsScene/200", "BM_BareBox2D/200", 1.2),
     ("render scene / bare SDL", "BM_RenderScene", "BM_BareSDLDraw", 1.2),
     ("first fold frame / stage frame", "BM_FoldFirstFrame", "BM_StageFrame", 1.3),
+    # Baseline: the fold's later frames, which draw the same turning picture without taking it.
+    ("first fold frame / fold frame", "BM_FoldFirstFrame", "BM_FoldFrame", 1.3),
     # Baseline: one opaque full-screen copy, which a frame drawn from the cached layer of what
     # does not move still makes before it draws what moves and the interface. Before the layer
     # the stage frame measured about 17 times the copy.

@@ -254,8 +254,7 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (dst.w < 1 || dst.h < 1) return;
         if (pieces == nullptr) {
-            device.copy(device.white(), dst, 0, SDL_FLIP_NONE,
-                        Color{col.r / 255.0f, col.g / 255.0f, col.b / 255.0f, col.a / 255.0f});
+            device.fill(dst, col);
             return;
         }
         const SDL_FPoint ua = uvOf(point(back ? -from : from, -halfAcross)),

@@ -238,10 +238,7 @@ void RenderService::renderCamera(Camera& camera, const Texture& target, const Pi
     device_->resetTouched();
     drawCamera(camera, device_->target(target), static_cast<float>(target.width()),
                static_cast<float>(target.height()), 1, &part);
-    const SDL_Rect all{0, 0, target.width(), target.height()}, touched = device_->touched();
-    SDL_Rect drawn{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&all, &touched, &drawn)) drawn = {0, 0, 0, 0};
-    device_->setDrawnPart(target, drawn);
+    device_->keepDrawnParts(target);
     device_->setTouched(touchedBefore);
     SDL_SetRenderTarget(renderer_, was);
 }
