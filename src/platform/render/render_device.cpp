@@ -82,6 +82,8 @@ SDL_Texture* RenderDevice::target(const Texture& texture) {
 void RenderDevice::prepare(const Texture& texture, bool withColour) {
     const bool made = targets_.count(&texture) != 0 && (!withColour || colours_.count(&texture) != 0);
     if (made) return;
+    drawnParts(texture);
+    if (withColour) colourParts_.try_emplace(&texture);
     flush();
     SDL_Texture* was = SDL_GetRenderTarget(renderer_);
     // Cleared once, so that their memory is in place before the first picture.
@@ -104,10 +106,10 @@ void RenderDevice::prepare(const Texture& texture, bool withColour) {
     SDL_SetRenderTarget(renderer_, was);
 }
 
-std::span<const SDL_Rect> RenderDevice::drawnParts(const Texture& texture) {
+const PictureParts& RenderDevice::drawnParts(const Texture& texture) {
     auto [it, added] = drawn_.try_emplace(&texture);
     if (added) it->second.add(SDL_Rect{0, 0, texture.width(), texture.height()});
-    return it->second.rects();
+    return it->second;
 }
 
 void RenderDevice::keepDrawnParts(const Texture& texture) {
@@ -148,11 +150,8 @@ void RenderDevice::keepColour(const Texture& texture) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     for (const SDL_Rect& r : kept.rects()) SDL_RenderFillRect(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    kept.clear();
-    for (const SDL_Rect& part : drawnParts(texture)) {
-        SDL_RenderCopy(renderer_, picture, &part, &part);
-        kept.add(part);
-    }
+    kept = drawnParts(texture);
+    for (const SDL_Rect& part : kept.rects()) SDL_RenderCopy(renderer_, picture, &part, &part);
     SDL_RenderFlush(renderer_);  // queued draws may read the blend mode when they run
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, was);
@@ -192,7 +191,10 @@ void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Rect& fro
     };
     // Outside what the picture covers it is clear and adds nothing: only its parts are copied,
     // each to where it lies in the whole copy.
-    for (const SDL_Rect& part : drawnParts(texture)) {
+    const PictureParts& parts = drawnParts(texture);
+    const SDL_Rect bounds = parts.bounds();
+    const bool unscaled = to.w == static_cast<float>(fromAll.w) && to.h == static_cast<float>(fromAll.h);
+    for (const SDL_Rect& part : unscaled ? parts.rects() : std::span<const SDL_Rect>(&bounds, 1)) {
         SDL_Rect from;
         if (!SDL_IntersectRect(&fromAll, &part, &from)) continue;
         const float left = static_cast<float>(from.x - fromAll.x),

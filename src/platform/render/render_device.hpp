@@ -62,7 +62,7 @@ public:
     void prepare(const Texture& texture, bool withColour);
     // What the last picture drawn into the render target covers, in its pixels (all of it when
     // nothing told).
-    std::span<const SDL_Rect> drawnParts(const Texture& texture);
+    const PictureParts& drawnParts(const Texture& texture);
     // What was drawn since the last reset is what the render target's last picture covers.
     void keepDrawnParts(const Texture& texture);
     // Everything drawn since the last reset lies inside touched(), and inside touchedParts().
@@ -77,8 +77,9 @@ public:
         touchedParts_.clear();
         touchedParts_.add(r);
     }
-    // The same for one upright rectangle of the picture, as two plain copies of each part it
-    // covers: on a software renderer many times cheaper than textured triangles.
+    // The same for one upright rectangle of the picture, as two plain copies of what it covers
+    // (each part at its own size, the bounds of the parts when scaled, so that no seam between
+    // parts shows): on a software renderer many times cheaper than textured triangles.
     void drawPremultiplied(const Texture& texture, const SDL_Rect& from, const SDL_FRect& to,
                            SDL_RendererFlip flip, SDL_Color color);
     // Drawing happens on the CPU, where textured triangles are slow and plain copies fast.

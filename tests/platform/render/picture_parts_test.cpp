@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -8,88 +9,82 @@
 namespace crease::test {
 namespace {
 
-bool covers(const PictureParts& parts, int x, int y) {
-    for (const SDL_Rect& r : parts.rects())
-        if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
-    return false;
-}
-
-// The parts share no pixel and keep the join gap between them: a copy of each part blends
-// every pixel once.
-void expectApart(const PictureParts& parts) {
-    const auto rects = parts.rects();
-    for (std::size_t i = 0; i < rects.size(); ++i)
-        for (std::size_t k = i + 1; k < rects.size(); ++k) {
-            SDL_Rect grown{rects[i].x - PictureParts::kJoinGap, rects[i].y - PictureParts::kJoinGap,
-                           rects[i].w + 2 * PictureParts::kJoinGap, rects[i].h + 2 * PictureParts::kJoinGap};
-            EXPECT_FALSE(SDL_HasIntersection(&grown, &rects[k])) << i << " and " << k;
-        }
+// The parts against the rectangles added, pixel by pixel on a grid that holds them all: every
+// pixel added is covered exactly once, and no other is (a copy of each part blends each pixel
+// once), unless `loose` allows parts past what was added.
+void expectCover(const PictureParts& parts, const std::vector<SDL_Rect>& added, int width, int height,
+                 bool loose = false) {
+    std::vector<std::uint8_t> want(static_cast<std::size_t>(width * height)), got(want.size());
+    auto mark = [&](std::vector<std::uint8_t>& grid, const SDL_Rect& r) {
+        for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, height); ++y)
+            for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, width); ++x)
+                ++grid[static_cast<std::size_t>(y * width + x)];
+    };
+    for (const SDL_Rect& r : added) mark(want, r);
+    for (const SDL_Rect& r : parts.rects()) mark(got, r);
+    int missing = 0, twice = 0, extra = 0;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        missing += want[i] > 0 && got[i] == 0;
+        twice += got[i] > 1;
+        extra += want[i] == 0 && got[i] > 0;
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(twice, 0);
+    if (!loose) {
+        EXPECT_EQ(extra, 0);
+    }
 }
 
 struct PartsCase {
     const char* what;
     std::vector<SDL_Rect> added;
-    std::vector<SDL_Rect> parts;  // in any order
 };
 
-TEST(PictureParts, JoinsWhatTouchesOrLiesNearAndKeepsTheRestApart) {
+TEST(PictureParts, CoverExactlyWhatWasAddedOnceAndNothingElse) {
     const PartsCase cases[] = {
-        {"far apart", {{0, 0, 10, 10}, {100, 0, 10, 10}}, {{0, 0, 10, 10}, {100, 0, 10, 10}}},
-        {"overlapping", {{0, 0, 10, 10}, {5, 5, 10, 10}}, {{0, 0, 15, 15}}},
-        {"within the gap", {{0, 0, 10, 10}, {11, 0, 10, 10}}, {{0, 0, 21, 10}}},
-        {"just past the gap", {{0, 0, 10, 10}, {12, 0, 10, 10}}, {{0, 0, 10, 10}, {12, 0, 10, 10}}},
-        {"a bridge joins two", {{0, 0, 10, 10}, {40, 0, 10, 10}, {8, 2, 34, 2}}, {{0, 0, 50, 10}}},
-        {"a join that grows into a third", {{0, 0, 10, 10}, {30, 10, 10, 10}, {5, 5, 30, 3}},
-         {{0, 0, 40, 20}}},
-        {"empty rectangles add nothing", {{0, 0, 0, 10}, {5, 5, 10, -1}}, {}},
+        {"apart", {{0, 0, 10, 10}, {30, 0, 10, 10}}},
+        {"overlapping", {{0, 0, 10, 10}, {5, 5, 10, 10}}},
+        {"inside another", {{0, 0, 20, 20}, {5, 5, 4, 4}}},
+        {"around another", {{5, 5, 4, 4}, {0, 0, 20, 20}}},
+        {"a cross", {{0, 8, 40, 4}, {18, 0, 4, 40}}},
+        {"a bridge over two", {{0, 0, 10, 10}, {30, 0, 10, 10}, {8, 2, 24, 6}}},
+        {"the same twice", {{3, 3, 7, 7}, {3, 3, 7, 7}}},
+        {"empty rectangles", {{0, 0, 0, 10}, {5, 5, 10, -1}}},
     };
     for (const PartsCase& c : cases) {
         SCOPED_TRACE(c.what);
         PictureParts parts;
         for (const SDL_Rect& r : c.added) parts.add(r);
-        ASSERT_EQ(parts.rects().size(), c.parts.size());
-        for (const SDL_Rect& want : c.parts) {
-            bool found = false;
-            for (const SDL_Rect& got : parts.rects()) found = found || SDL_RectEquals(&got, &want);
-            EXPECT_TRUE(found) << want.x << "," << want.y << " " << want.w << "x" << want.h;
-        }
+        expectCover(parts, c.added, 48, 48);
     }
 }
 
-// Many scattered pieces, as a stage's decorations: past the capacity the nearest parts join,
-// and every pixel drawn stays covered.
-TEST(PictureParts, PastItsCapacityStillCoversEveryPixelOnceAndApart) {
+// Scattered pieces and their shadows, as on a stage: an exact cover while the parts fit, and
+// past the capacity still every pixel once.
+TEST(PictureParts, ManyScatteredPiecesStayCoveredOnce) {
     std::mt19937 random(19);
-    std::uniform_int_distribution<int> at(0, 1200), size(1, 80);
-    for (int round = 0; round < 20; ++round) {
+    for (int pieces : {10, 40, 400}) {
+        std::uniform_int_distribution<int> at(-20, 620), size(1, 60);
         PictureParts parts;
         std::vector<SDL_Rect> added;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < pieces; ++i) {
             added.push_back({at(random), at(random) / 2, size(random), size(random)});
             parts.add(added.back());
-            ASSERT_LE(parts.rects().size(), static_cast<std::size_t>(PictureParts::kCapacity));
         }
-        expectApart(parts);
-        for (const SDL_Rect& r : added)
-            for (int x : {r.x, r.x + r.w - 1})
-                for (int y : {r.y, r.y + r.h - 1}) EXPECT_TRUE(covers(parts, x, y)) << round;
+        ASSERT_LE(parts.rects().size(), static_cast<std::size_t>(PictureParts::kCapacity));
+        expectCover(parts, added, 700, 400, pieces > 40);
     }
 }
 
 TEST(PictureParts, ClippedToThePictureKeepsWhatLiesInside) {
     PictureParts parts;
-    parts.add({-5, -5, 20, 20});
-    parts.add({1270, 700, 30, 30});
-    parts.add({2000, 0, 10, 10});
+    for (const SDL_Rect& r : {SDL_Rect{-5, -5, 20, 20}, SDL_Rect{1270, 700, 30, 30}, SDL_Rect{2000, 0, 10, 10}})
+        parts.add(r);
     parts.clipTo({0, 0, 1280, 720});
     ASSERT_EQ(parts.rects().size(), 2u);
-    const SDL_Rect topLeft{0, 0, 15, 15}, bottomRight{1270, 700, 10, 20};
-    bool a = false, b = false;
-    for (const SDL_Rect& r : parts.rects()) {
-        a = a || SDL_RectEquals(&r, &topLeft);
-        b = b || SDL_RectEquals(&r, &bottomRight);
-    }
-    EXPECT_TRUE(a && b);
+    const SDL_Rect bounds = parts.bounds(), want{0, 0, 1280, 720};
+    EXPECT_TRUE(SDL_RectEquals(&bounds, &want));
+    expectCover(parts, {{0, 0, 15, 15}, {1270, 700, 10, 20}}, 1280, 720);
 }
 
 }  // namespace
