@@ -78,7 +78,8 @@ TEST(PictureParts, ManyScatteredPiecesStayCoveredOnce) {
 
 TEST(PictureParts, ClippedToThePictureKeepsWhatLiesInside) {
     PictureParts parts;
-    for (const SDL_Rect& r : {SDL_Rect{-5, -5, 20, 20}, SDL_Rect{1270, 700, 30, 30}, SDL_Rect{2000, 0, 10, 10}})
+    for (const SDL_Rect& r :
+         {SDL_Rect{-5, -5, 20, 20}, SDL_Rect{1270, 700, 30, 30}, SDL_Rect{2000, 0, 10, 10}})
         parts.add(r);
     parts.clipTo({0, 0, 1280, 720});
     ASSERT_EQ(parts.rects().size(), 2u);
