@@ -134,7 +134,10 @@ void PaperFoldImage::takeLanded(Camera& camera, const GameObject& sheet,
             if (key(i) > *top && !find.moves(*all[i])) over_.push_back(all[i]);
 
     const FoldPieces pieces{&sheet, movers, over_};
-    if (texture) camera.renderPart(*texture, {&showsUnder, &pieces, camera.backgroundColor.withAlpha(1)});
+    if (texture) {
+        camera.renderPart(*texture, {&showsUnder, &pieces, camera.backgroundColor.withAlpha(1)});
+        sheetTaken_ = true;
+    }
     takeAlone(camera, overFlap, &showsOver, pieces);
     camera_ = camera;
     sheet_ = &sheet;
@@ -167,6 +170,15 @@ float PaperFoldImage::progress() const {
 int PaperFoldImage::side() const {
     const Animator* a = animation_.tryGet();
     return a ? a->GetInteger("Direction") : 0;
+}
+
+bool PaperFoldImage::hidesAllBelow(const UiNode& node, float width, float height) const {
+    const Affine2& m = node.toPixels;
+    if (!texture || !sheetTaken_ || color.a < 1 || m.b != 0 || m.c != 0) return false;
+    // As the sheet is copied: on whole pixels.
+    const Vec2 a = m.apply({node.min().x, node.max().y}), b = m.apply({node.max().x, node.min().y});
+    return std::round(std::min(a.x, b.x)) <= 0 && std::round(std::min(a.y, b.y)) <= 0 &&
+           std::round(std::max(a.x, b.x)) >= width && std::round(std::max(a.y, b.y)) >= height;
 }
 
 void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {

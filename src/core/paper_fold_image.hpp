@@ -35,6 +35,9 @@ public:
     static void describe(TypeBuilder<PaperFoldImage>& t);
     void awake() override;
     void drawUI(RenderDevice& device, const UiNode& node) override;
+    // Once the sheet's picture is taken, an opaque image of it over the whole screen hides
+    // the stage beneath.
+    bool hidesAllBelow(const UiNode& node, float width, float height) const override;
 
     // The pictures of one fold of `sheet`, whose direct children `movers` are the pieces that
     // move: the flap's front before they move, the rest once they have landed (a number under
@@ -59,6 +62,7 @@ private:
     Ref<const GameObject> sheet_;
     std::vector<Ref<GameObject>> movers_;
     bool backPending_ = false;
+    bool sheetTaken_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -199,18 +199,22 @@ void RenderService::drawFrame() {
         SDL_SetRenderDrawColor(renderer_, desk.r, desk.g, desk.b, 255);
         SDL_RenderClear(renderer_);
     }
-    bool cleared = false;
-    for (Camera* cam : cameras_) cleared = cleared || (!cam->targetTexture && cam->clearBackground);
-    if (!cleared) fillScreen(kPaper);
-    // One camera keeps the layer: the first on the screen that draws its own background. The
-    // layer is a picture at the window's resolution, so a half-resolution picture draws in full.
-    bool layerTaken = !layerCaching_ || low || !layerFits();
-    for (Camera* cam : cameras_)
-        if (!cam->targetTexture) {
-            const bool useLayer = !layerTaken && cam->clearBackground;
-            layerTaken = layerTaken || useLayer;
-            drawCamera(*cam, nullptr, pictureW, pictureH, device_->rasterScale(), nullptr, useLayer);
-        }
+    // Under a picture that hides the whole screen (the sheet while it folds) the cameras draw
+    // nothing that could be seen.
+    if (!overlaysHideCameras(pictureW, pictureH)) {
+        bool cleared = false;
+        for (Camera* cam : cameras_) cleared = cleared || (!cam->targetTexture && cam->clearBackground);
+        if (!cleared) fillScreen(kPaper);
+        // One camera keeps the layer: the first on the screen that draws its own background. The
+        // layer is a picture at the window's resolution, so a half-resolution picture draws in full.
+        bool layerTaken = !layerCaching_ || low || !layerFits();
+        for (Camera* cam : cameras_)
+            if (!cam->targetTexture) {
+                const bool useLayer = !layerTaken && cam->clearBackground;
+                layerTaken = layerTaken || useLayer;
+                drawCamera(*cam, nullptr, pictureW, pictureH, device_->rasterScale(), nullptr, useLayer);
+            }
+    }
     drawOverlays(pictureW, pictureH);
     device_->flush();
     drawnThisFrame_ = true;
@@ -454,16 +458,29 @@ void RenderService::fillScreen(Color color) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+
+// A camera canvas without its camera draws as an overlay.
+bool drawsOverCameras(const Canvas& canvas) {
+    return canvas.renderMode == CanvasMode::ScreenSpaceOverlay || !canvas.worldCamera.alive() ||
+           !drawable(canvas.worldCamera.get());
+}
+
+}  // namespace
+
+bool RenderService::overlaysHideCameras(float w, float h) {
+    const Gathered<Canvas*> canvases(canvases_);
+    gather(canvases_);
+    return std::any_of(canvases_.begin(), canvases_.end(),
+                       [&](Canvas* c) { return drawsOverCameras(*c) && c->hidesAllBelow(w, h); });
+}
+
 void RenderService::drawOverlays(float w, float h) {
     const Gathered<Canvas*> canvases(canvases_);
     gather(canvases_);
     insertionSort(canvases_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : canvases_) {
-        // A camera canvas without its camera draws as an overlay.
-        const bool overlay = canvas->renderMode == CanvasMode::ScreenSpaceOverlay ||
-                             !canvas->worldCamera.alive() || !drawable(canvas->worldCamera.get());
-        if (overlay) canvas->draw(*device_, w, h);
-    }
+    for (Canvas* canvas : canvases_)
+        if (drawsOverCameras(*canvas)) canvas->draw(*device_, w, h);
 }
 
 void RenderService::requestScreenshot(std::filesystem::path file, long frame) {

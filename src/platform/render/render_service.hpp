@@ -90,6 +90,8 @@ private:
     // The layer is copied 1:1, so only where the screen's pixels are render units.
     bool layerFits() const;
     void drawOverlays(float w, float h);
+    // Whether a canvas drawn over every camera hides the whole picture.
+    bool overlaysHideCameras(float w, float h);
     void fillScreen(Color color);
     void updateRasterScale();
     SDL_Surface* readScreen();
