@@ -412,6 +412,42 @@ TEST_F(FoldPicture, PiecesLandTheWayTheyFaceAndWhatStaysNeverTurns) {
     EXPECT_TRUE(near(colourAt(end, {0.6f, -1.5f}), green));
 }
 
+// A renderer of the stage that only counts how often it is drawn on the screen, not into the
+// fold's pictures.
+class DrawCounter : public Renderable {
+public:
+    void draw(RenderDevice& device, const View&) override {
+        draws += SDL_GetRenderTarget(device.sdl()) == nullptr;
+    }
+    int draws = 0;
+};
+
+// The sheet's opaque picture over the whole screen hides the stage, which is then not drawn
+// beneath it; faded, the stage shows through and is drawn. Before and after the fold it is.
+TEST_F(FoldPicture, WhileTheSheetsPictureHidesTheScreenTheStageBeneathIsNotDrawn) {
+    for (float alpha : {1.0f, 0.5f}) {
+        runtime->loadScene("FoldPicture");
+        frames(2);
+        DrawCounter& counter = object("Counted").addComponent<DrawCounter>();
+        auto drawsOver = [&](int n) {
+            const int was = counter.draws;
+            for (int i = 0; i < n; ++i) {
+                frames(1);
+                Runtime::current().requireService<RenderService>().drawFrame();
+            }
+            return counter.draws - was;
+        };
+        EXPECT_EQ(drawsOver(3), 3) << alpha;
+        find("/Stage/PaperFX/MaskImage").requireComponent<PaperFoldImage>().color.a = alpha;
+        find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(FoldSide::RightHalf);
+        EXPECT_EQ(drawsOver(10), alpha < 1 ? 10 : 0) << alpha;
+        ASSERT_TRUE(FoldingScript::isFolding);
+        frames(40);
+        ASSERT_FALSE(FoldingScript::isFolding);
+        EXPECT_EQ(drawsOver(3), 3) << alpha;
+    }
+}
+
 // A counter piece lands as the stage shows it: its number turned readable in its own update
 // after the fold mirrored the piece, or gone when the fold took its last count.
 TEST_F(FoldPicture, ACounterPieceLandsReadableOrNotAtAll) {
