@@ -237,6 +237,29 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
         const SDL_Color white = shade(1, color.a);
         quad(device.target(*texture), p, uv, {white, white, white, white});
     }
+    // A software renderer blends the colours of textured triangles slowly: there the shadow's
+    // gradient, from `crease` to `far` (corners in pixels), is a run of plain fills, one for
+    // each step of its darkness, as the triangles would round it.
+    auto shadowByFills = [&](Vec2 crease, Vec2 far, Uint8 darkest) {
+        const float from = horizontal ? crease.x : crease.y, to = horizontal ? far.x : far.y;
+        const float acrossLo = std::round(horizontal ? std::min(crease.y, far.y) : std::min(crease.x, far.x));
+        const float acrossHi = std::round(horizontal ? std::max(crease.y, far.y) : std::max(crease.x, far.x));
+        const int steps = std::max(
+            1, std::min(static_cast<int>(darkest), static_cast<int>(std::lround(std::fabs(to - from)))));
+        float at = std::round(from);
+        for (int k = 0; k < steps; ++k) {
+            const float next =
+                std::round(from + (to - from) * static_cast<float>(k + 1) / static_cast<float>(steps));
+            const auto alpha = static_cast<Uint8>(
+                std::lround(darkest * (1 - (static_cast<float>(k) + 0.5f) / static_cast<float>(steps))));
+            const float start = std::min(at, next), length = std::fabs(next - at);
+            if (length > 0 && alpha > 0)
+                device.fill(horizontal ? SDL_FRect{start, acrossLo, length, acrossHi - acrossLo}
+                                       : SDL_FRect{acrossLo, start, acrossHi - acrossLo, length},
+                            SDL_Color{0, 0, 0, alpha});
+            at = next;
+        }
+    };
     // The flap's shadow on the half below it, darkest at the crease.
     if (c < 0) {
         const float reach = halfAlong * std::min(1.0f, -c + kShadowOverreach);
@@ -244,7 +267,10 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
                            point(0, halfAcross)};
         const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const SDL_Color dark = shade(0, kShadowAlpha * sn * color.a), clear = shade(0, 0);
-        quad(device.white(), p, uv, {dark, clear, clear, dark});
+        if (wholeRect)
+            shadowByFills(m.apply(p[0]), m.apply(p[2]), dark.a);
+        else
+            quad(device.white(), p, uv, {dark, clear, clear, dark});
     }
     // The flap turns about the crease, in strips so that its perspective stays smooth: the edge
     // that lifts towards the viewer looks a little wider, and it darkens as it turns away from
