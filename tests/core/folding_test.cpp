@@ -354,11 +354,18 @@ protected:
 
 // Start: the stage before the fold. Middle: the flap stands upright on the crease, and the
 // rest shows the sheet with what stays on it, its ruled lines included. End: the stage after
-// the fold; a turn that stops short leaves the landed pieces out.
+// the fold; a turn that stops short leaves the landed pieces out. Also from a stage drawn long
+// enough for its still pieces to join the cached layer, which the sheet's picture starts from.
 TEST_F(FoldPicture, TurnsFromTheStageBeforeTheFoldToTheStageAfterIt) {
-    for (int side : {1, -1, 2, -2}) {
+    for (const auto& [side, drawnBefore] :
+         {std::pair{1, 0}, {-1, 0}, {2, 0}, {-2, 0}, {1, 12}, {-1, 12}, {2, 12}, {-2, 12}}) {
+        SCOPED_TRACE(drawnBefore);
         runtime->loadScene("FoldPicture");
         frames(2);
+        for (int i = 0; i < drawnBefore; ++i) {
+            frames(1);
+            Runtime::current().requireService<RenderService>().drawFrame();
+        }
         std::vector<std::pair<GameObject*, Vec3>> pieces;
         for (const auto& piece : find("/Sheet").children())
             pieces.emplace_back(piece.get(), piece->transform().localPosition());

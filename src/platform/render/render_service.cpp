@@ -265,8 +265,9 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
 
     {
         const Gathered<DrawEntry> entries(drawList_);
+        // A part starts from every renderer, to tell what of the layer it can keep.
         for (Renderable* r : LiveList<Renderable>::items())
-            if (drawable(*r) && (part == nullptr || part->shows(part->context, *r)))
+            if (drawable(*r))
                 drawList_.push_back(
                     {r->sortingOrder, r->transform().position().z, drawList_.size(), r, false});
         std::sort(drawList_.begin(), drawList_.end(), [](const DrawEntry& a, const DrawEntry& b) {
@@ -321,7 +322,8 @@ SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-std::uint64_t RenderService::layerKey(const View& view, Color background, std::size_t& held, bool note) {
+std::uint64_t RenderService::layerKey(const View& view, Color background, std::size_t& held, bool note,
+                                      const PicturePart* part) {
     // Cameras draw every renderer alike, so the view stands for the camera: another camera
     // that sees the same may start its pictures from the layer.
     PictureKey key;
@@ -351,10 +353,12 @@ std::uint64_t RenderService::layerKey(const View& view, Color background, std::s
             r.seenKey_ = own.value();
             r.seenFrame_ = framesDrawn_;
         }
+        // What a part leaves out counts as the layer last drew it: only where it lay matters.
+        const bool leftOut = part != nullptr && r.seenFrame_ != 0 && !part->shows(part->context, r);
         const SDL_Rect drawn = r.drawnKnown_ ? r.drawnRect_ : everywhere;
         e.inLayer = r.cacheable() && r.stillFrames_ >= kStillFrames && !meets(drawn, outsideRects_);
         if (e.inLayer) {
-            key.add(own.value());
+            key.add(leftOut ? r.seenKey_ : own.value());
             ++held;
         } else if (!SDL_RectEmpty(&drawn)) {
             outsideRects_.push_back(drawn);
@@ -434,19 +438,47 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
 }
 
 std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part) {
-    // The same renderers of the same looks over the same background, as the layer was drawn:
-    // the picture starts as a copy of it.
-    // Only where the layer holds the bottom of the list: the rest is drawn in its order above.
+    // The same looks over the same background as the layer was drawn: the picture starts as a
+    // copy of it, drawn again where the layer shows renderers that the part leaves out. That
+    // holds while what the part shows of the layer lies below the rest it shows, drawn above.
     std::size_t held = 0;
-    if (layerCaching_ && layerValid_ && layer_ != nullptr &&
-        layerKey(view, part.background, held, false) == layerKey_ && held > 0 &&
-        std::all_of(drawList_.begin(), drawList_.begin() + static_cast<std::ptrdiff_t>(held),
-                    [](const DrawEntry& e) { return e.inLayer; })) {
-        device_->copyOpaque(layer_, SDL_FRect{0, 0, view.width, view.height});
-        return held;
+    const bool layerHolds = layerCaching_ && layerValid_ && layer_ != nullptr &&
+                            layerKey(view, part.background, held, false, &part) == layerKey_ && held > 0;
+    repaired_.clear();
+    std::size_t kept = 0, fromLayer = 0;
+    bool above = false, usable = layerHolds;
+    for (const DrawEntry& e : drawList_) {
+        if (!part.shows(part.context, *e.renderable)) {
+            if (e.inLayer) repaired_.add(e.renderable->drawnRect_);
+            continue;
+        }
+        usable = usable && !(e.inLayer && above);
+        above = above || !e.inLayer;
+        fromLayer += e.inLayer;
+        drawList_[kept++] = e;
     }
-    device_->begin(target, part.background);
-    return 0;
+    drawList_.resize(kept);
+    if (!usable || fromLayer == 0) {
+        device_->begin(target, part.background);
+        return 0;
+    }
+    device_->copyOpaque(layer_, SDL_FRect{0, 0, view.width, view.height});
+    const SDL_Color background = toSdl(part.background);
+    for (const SDL_Rect& r : repaired_.rects()) {
+        device_->flush();
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (std::size_t i = 0; i < fromLayer; ++i) {
+            Renderable& renderer = *drawList_[i].renderable;
+            Runtime::invoke(renderer, "render", [&] { renderer.draw(*device_, view); });
+        }
+        device_->flush();
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return fromLayer;
 }
 
 void RenderService::fillScreen(Color color) {
