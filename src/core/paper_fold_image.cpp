@@ -138,7 +138,7 @@ void PaperFoldImage::takeLanded(Camera& camera, const GameObject& sheet,
         camera.renderPart(*texture, {&showsUnder, &pieces, camera.backgroundColor.withAlpha(1)});
         sheetTaken_ = true;
     }
-    takeAlone(camera, overFlap, &showsOver, pieces);
+    overPending_ = overFlap != nullptr;
     camera_ = camera;
     sheet_ = &sheet;
     movers_.assign(movers.begin(), movers.end());
@@ -151,6 +151,29 @@ void PaperFoldImage::takeBack() {
     const GameObject* sheet = sheet_.tryGet();
     if (camera == nullptr || sheet == nullptr) return;
     takeAlone(*camera, flapBack, &showsLanded, FoldPieces{sheet, movers_, over_});
+}
+
+void PaperFoldImage::takeOver() {
+    overPending_ = false;
+    Camera* camera = camera_.tryGet();
+    const GameObject* sheet = sheet_.tryGet();
+    if (camera == nullptr || sheet == nullptr) return;
+    takeAlone(*camera, overFlap, &showsOver, FoldPieces{sheet, movers_, over_});
+}
+
+bool PaperFoldImage::drawOver(RenderDevice& device, const SDL_FRect& whole) {
+    Camera* camera = camera_.tryGet();
+    const GameObject* sheet = sheet_.tryGet();
+    RenderService* r = Runtime::find<RenderService>();
+    const bool screenSized = whole.x == 0 && whole.y == 0 &&
+                             whole.w == static_cast<float>(overFlap->width()) &&
+                             whole.h == static_cast<float>(overFlap->height());
+    if (!device.software() || !screenSized || device.rasterScale() != 1 || color.a < 1 || camera == nullptr ||
+        sheet == nullptr || r == nullptr)
+        return false;
+    const FoldPieces pieces{sheet, movers_, over_};
+    r->drawPart(*camera, {&showsOver, &pieces, Color{}}, whole.w, whole.h);
+    return true;
 }
 
 void PaperFoldImage::prepare() {
@@ -337,6 +360,10 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
              toSdl({paperColor.r * light, paperColor.g * light, paperColor.b * light, veil}));
     if (const TexturePtr& pieces = back ? flapBack : flapFront)
         flap(pieces.get(), -halfAlong, halfAlong, 2 * kStrips, shade(light, color.a));
+    // What lies over the flap: where the picture is the screen itself, drawn as the stage draws
+    // it, cheaper on a software renderer than blending a picture of it; else from its picture.
+    if (overFlap && wholeRect && drawOver(device, *wholeRect)) return;
+    if (overFlap && overPending_) takeOver();
     if (overFlap && wholeRect) {
         device.drawPremultiplied(*overFlap, wholePicture(*overFlap), *wholeRect, SDL_FLIP_NONE,
                                  shade(1, color.a));

@@ -247,6 +247,28 @@ void RenderService::renderCamera(Camera& camera, const Texture& target, const Pi
     SDL_SetRenderTarget(renderer_, was);
 }
 
+bool RenderService::drawsBefore(const DrawEntry& a, const DrawEntry& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.index < b.index;
+}
+
+void RenderService::drawPart(Camera& camera, const PicturePart& part, float width, float height) {
+    device_->flush();
+    const View view = camera.view(width, height, device_->rasterScale());
+    // Canvases draw once the cameras' draw lists are done, so the list is free here.
+    const Gathered<DrawEntry> entries(drawList_);
+    for (Renderable* r : LiveList<Renderable>::items())
+        if (drawable(*r) && part.shows(part.context, *r))
+            drawList_.push_back({r->sortingOrder, r->transform().position().z, drawList_.size(), r, false});
+    std::sort(drawList_.begin(), drawList_.end(), &drawsBefore);
+    for (const DrawEntry& e : drawList_) {
+        Renderable& r = *e.renderable;
+        Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
+    }
+    device_->flush();
+}
+
 void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
                                const PicturePart* part, bool useLayer) {
     device_->flush();
@@ -270,11 +292,7 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
             if (drawable(*r))
                 drawList_.push_back(
                     {r->sortingOrder, r->transform().position().z, drawList_.size(), r, false});
-        std::sort(drawList_.begin(), drawList_.end(), [](const DrawEntry& a, const DrawEntry& b) {
-            if (a.order != b.order) return a.order < b.order;
-            if (a.z != b.z) return a.z > b.z;
-            return a.index < b.index;
-        });
+        std::sort(drawList_.begin(), drawList_.end(), &drawsBefore);
         if (useLayer) {
             drawLayer(camera, view, target ? target : screenTarget_);
             drawOverLayer(camera, view);

@@ -50,6 +50,9 @@ public:
     void renderCamera(Camera& camera);
     // One picture of a part of the camera's view into a render target.
     void renderCamera(Camera& camera, const Texture& target, const PicturePart& part);
+    // A part of the camera's view drawn over the picture being drawn, for a picture of this
+    // size, its background left out: what lies over a picture that a canvas shows.
+    void drawPart(Camera& camera, const PicturePart& part, float width, float height);
     // Writes the screen picture of frame `frame` (1 = the first frame) to a PNG file.
     void requestScreenshot(std::filesystem::path file, long frame);
     bool screenshotWritten() const { return screenshotWritten_; }
@@ -135,6 +138,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> cameraCanvases_;
+    static bool drawsBefore(const DrawEntry& a, const DrawEntry& b);
     std::vector<DrawEntry> drawList_;
     std::vector<SDL_Rect> outsideRects_;
     PictureParts repaired_;
