@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -135,6 +136,39 @@ void BM_FoldFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FoldFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A fold lasts half a second; past this many frames it has stuck.
+constexpr int kMaxFoldFrames = 120;
+
+// A frame of a fold after its first, on average over the rest of the fold, in the same stage
+// and set-up as BM_FoldFirstFrame. Its baseline, and a lower bound for it: the first frame
+// draws the same turning picture (the sheet, the veil, the flap and what lies over it) and
+// also takes the pictures the fold turns over.
+void BM_FoldFrame(benchmark::State& state) {
+    std::size_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        StageRun run(true);
+        run.load();
+        for (int i = 0; i < kFramesBeforeFold; ++i) run.frame();
+        foldingOf(*run.runtime).SetDirectionFold(FoldSide::RightHalf);
+        run.frame();
+        const std::size_t before = bench::allocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        std::size_t turned = 0;
+        for (; FoldingScript::isFolding && turned < kMaxFoldFrames; ++turned) run.frame();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        allocations += bench::allocationCount() - before;
+        frames += turned;
+        if (turned == 0 || FoldingScript::isFolding) {
+            state.SkipWithError("the fold did not turn and end");
+            return;
+        }
+        state.SetIterationTime(spent.count() / static_cast<double>(turned));
+    }
+    state.counters["allocsPerFrame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+}
+BENCHMARK(BM_FoldFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace crease

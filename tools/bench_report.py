@@ -8,12 +8,16 @@ import json
 import subprocess
 import sys
 
-# (figure, numerator, denominator or None for an absolute time in ms, goal)
+# (figure, numerator, denominator or None for an absolute time in ms, goal); a figure whose name
+# ends in "ms" with a denominator is the difference of the two times.
 GOALS = [
     ("runtime frame / plain loop", "BM_RuntimeFrame/1000", "BM_PlainLoop/1000", 1.5),
     ("physics scene / bare Box2D", "BM_PhysicsScene/200", "BM_BareBox2D/200", 1.2),
     ("render scene / bare SDL", "BM_RenderScene", "BM_BareSDLDraw", 1.2),
     ("first fold frame / stage frame", "BM_FoldFirstFrame", "BM_StageFrame", 1.3),
+    # Baseline: the fold's later frames, which draw the same turning picture without taking it.
+    ("first fold frame / fold frame", "BM_FoldFirstFrame", "BM_FoldFrame", 1.3),
+    ("first fold frame - stage frame, ms", "BM_FoldFirstFrame", "BM_StageFrame", 2.0),
     # Baseline: one opaque full-screen copy, which a frame drawn from the cached layer of what
     # does not move still makes before it draws what moves and the interface. Before the layer
     # the stage frame measured about 17 times the copy.
@@ -48,7 +52,12 @@ def main():
             print(f"{figure:34} not measured")
             missed += 1
             continue
-        value = m[num] / m[den] if den else m[num]
+        if den is None:
+            value = m[num]
+        elif figure.endswith("ms"):
+            value = m[num] - m[den]
+        else:
+            value = m[num] / m[den]
         ok = value <= goal
         missed += not ok
         print(f"{figure:34} {value:8.3f}   goal <= {goal:<5} {'ok' if ok else 'MISSED'}")

@@ -134,8 +134,11 @@ void PaperFoldImage::takeLanded(Camera& camera, const GameObject& sheet,
             if (key(i) > *top && !find.moves(*all[i])) over_.push_back(all[i]);
 
     const FoldPieces pieces{&sheet, movers, over_};
-    if (texture) camera.renderPart(*texture, {&showsUnder, &pieces, camera.backgroundColor.withAlpha(1)});
-    takeAlone(camera, overFlap, &showsOver, pieces);
+    if (texture) {
+        camera.renderPart(*texture, {&showsUnder, &pieces, camera.backgroundColor.withAlpha(1)});
+        sheetTaken_ = true;
+    }
+    overPending_ = overFlap != nullptr;
     camera_ = camera;
     sheet_ = &sheet;
     movers_.assign(movers.begin(), movers.end());
@@ -148,6 +151,29 @@ void PaperFoldImage::takeBack() {
     const GameObject* sheet = sheet_.tryGet();
     if (camera == nullptr || sheet == nullptr) return;
     takeAlone(*camera, flapBack, &showsLanded, FoldPieces{sheet, movers_, over_});
+}
+
+void PaperFoldImage::takeOver() {
+    overPending_ = false;
+    Camera* camera = camera_.tryGet();
+    const GameObject* sheet = sheet_.tryGet();
+    if (camera == nullptr || sheet == nullptr) return;
+    takeAlone(*camera, overFlap, &showsOver, FoldPieces{sheet, movers_, over_});
+}
+
+bool PaperFoldImage::drawOver(RenderDevice& device, const SDL_FRect& whole) {
+    Camera* camera = camera_.tryGet();
+    const GameObject* sheet = sheet_.tryGet();
+    RenderService* r = Runtime::find<RenderService>();
+    const bool screenSized = whole.x == 0 && whole.y == 0 &&
+                             whole.w == static_cast<float>(overFlap->width()) &&
+                             whole.h == static_cast<float>(overFlap->height());
+    if (!device.software() || !screenSized || device.rasterScale() != 1 || color.a < 1 || camera == nullptr ||
+        sheet == nullptr || r == nullptr)
+        return false;
+    const FoldPieces pieces{sheet, movers_, over_};
+    r->drawPart(*camera, {&showsOver, &pieces, Color{}}, whole.w, whole.h);
+    return true;
 }
 
 void PaperFoldImage::prepare() {
@@ -167,6 +193,15 @@ float PaperFoldImage::progress() const {
 int PaperFoldImage::side() const {
     const Animator* a = animation_.tryGet();
     return a ? a->GetInteger("Direction") : 0;
+}
+
+bool PaperFoldImage::hidesAllBelow(const UiNode& node, float width, float height) const {
+    const Affine2& m = node.toPixels;
+    if (!texture || !sheetTaken_ || color.a < 1 || m.b != 0 || m.c != 0) return false;
+    // As the sheet is copied: on whole pixels.
+    const Vec2 a = m.apply({node.min().x, node.max().y}), b = m.apply({node.max().x, node.min().y});
+    return std::round(std::min(a.x, b.x)) <= 0 && std::round(std::min(a.y, b.y)) <= 0 &&
+           std::round(std::max(a.x, b.x)) >= width && std::round(std::max(a.y, b.y)) >= height;
 }
 
 void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
@@ -225,6 +260,29 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
         const SDL_Color white = shade(1, color.a);
         quad(device.target(*texture), p, uv, {white, white, white, white});
     }
+    // A software renderer blends the colours of textured triangles slowly: there the shadow's
+    // gradient, from `crease` to `far` (corners in pixels), is a run of plain fills, one for
+    // each step of its darkness, as the triangles would round it.
+    auto shadowByFills = [&](Vec2 crease, Vec2 far, Uint8 darkest) {
+        const float from = horizontal ? crease.x : crease.y, to = horizontal ? far.x : far.y;
+        const float acrossLo = std::round(horizontal ? std::min(crease.y, far.y) : std::min(crease.x, far.x));
+        const float acrossHi = std::round(horizontal ? std::max(crease.y, far.y) : std::max(crease.x, far.x));
+        const int steps = std::max(
+            1, std::min(static_cast<int>(darkest), static_cast<int>(std::lround(std::fabs(to - from)))));
+        float at = std::round(from);
+        for (int k = 0; k < steps; ++k) {
+            const float next =
+                std::round(from + (to - from) * static_cast<float>(k + 1) / static_cast<float>(steps));
+            const auto alpha = static_cast<Uint8>(
+                std::lround(darkest * (1 - (static_cast<float>(k) + 0.5f) / static_cast<float>(steps))));
+            const float start = std::min(at, next), length = std::fabs(next - at);
+            if (length > 0 && alpha > 0)
+                device.fill(horizontal ? SDL_FRect{start, acrossLo, length, acrossHi - acrossLo}
+                                       : SDL_FRect{acrossLo, start, acrossHi - acrossLo, length},
+                            SDL_Color{0, 0, 0, alpha});
+            at = next;
+        }
+    };
     // The flap's shadow on the half below it, darkest at the crease.
     if (c < 0) {
         const float reach = halfAlong * std::min(1.0f, -c + kShadowOverreach);
@@ -232,7 +290,10 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
                            point(0, halfAcross)};
         const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const SDL_Color dark = shade(0, kShadowAlpha * sn * color.a), clear = shade(0, 0);
-        quad(device.white(), p, uv, {dark, clear, clear, dark});
+        if (wholeRect)
+            shadowByFills(m.apply(p[0]), m.apply(p[2]), dark.a);
+        else
+            quad(device.white(), p, uv, {dark, clear, clear, dark});
     }
     // The flap turns about the crease, in strips so that its perspective stays smooth: the edge
     // that lifts towards the viewer looks a little wider, and it darkens as it turns away from
@@ -254,8 +315,7 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (dst.w < 1 || dst.h < 1) return;
         if (pieces == nullptr) {
-            device.copy(device.white(), dst, 0, SDL_FLIP_NONE,
-                        Color{col.r / 255.0f, col.g / 255.0f, col.b / 255.0f, col.a / 255.0f});
+            device.fill(dst, col);
             return;
         }
         const SDL_FPoint ua = uvOf(point(back ? -from : from, -halfAcross)),
@@ -300,6 +360,10 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
              toSdl({paperColor.r * light, paperColor.g * light, paperColor.b * light, veil}));
     if (const TexturePtr& pieces = back ? flapBack : flapFront)
         flap(pieces.get(), -halfAlong, halfAlong, 2 * kStrips, shade(light, color.a));
+    // What lies over the flap: where the picture is the screen itself, drawn as the stage draws
+    // it, cheaper on a software renderer than blending a picture of it; else from its picture.
+    if (overFlap && wholeRect && drawOver(device, *wholeRect)) return;
+    if (overFlap && overPending_) takeOver();
     if (overFlap && wholeRect) {
         device.drawPremultiplied(*overFlap, wholePicture(*overFlap), *wholeRect, SDL_FLIP_NONE,
                                  shade(1, color.a));

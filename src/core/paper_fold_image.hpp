@@ -35,6 +35,9 @@ public:
     static void describe(TypeBuilder<PaperFoldImage>& t);
     void awake() override;
     void drawUI(RenderDevice& device, const UiNode& node) override;
+    // Once the sheet's picture is taken, an opaque image of it over the whole screen hides
+    // the stage beneath.
+    bool hidesAllBelow(const UiNode& node, float width, float height) const override;
 
     // The pictures of one fold of `sheet`, whose direct children `movers` are the pieces that
     // move: the flap's front before they move, the rest once they have landed (a number under
@@ -52,6 +55,10 @@ private:
     // The flap's back shows only past the upright, so its picture waits until then: the pieces
     // lie where they landed while the game stands still for the fold.
     void takeBack();
+    // What lies over the flap is drawn where the sheet's picture is the screen itself; else
+    // its picture is taken when first drawn.
+    void takeOver();
+    bool drawOver(RenderDevice& device, const SDL_FRect& whole);
 
     Ref<Animator> animation_;
     std::vector<const Renderable*> over_;
@@ -59,6 +66,8 @@ private:
     Ref<const GameObject> sheet_;
     std::vector<Ref<GameObject>> movers_;
     bool backPending_ = false;
+    bool overPending_ = false;
+    bool sheetTaken_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

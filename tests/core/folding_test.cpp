@@ -354,11 +354,18 @@ protected:
 
 // Start: the stage before the fold. Middle: the flap stands upright on the crease, and the
 // rest shows the sheet with what stays on it, its ruled lines included. End: the stage after
-// the fold; a turn that stops short leaves the landed pieces out.
+// the fold; a turn that stops short leaves the landed pieces out. Also from a stage drawn long
+// enough for its still pieces to join the cached layer, which the sheet's picture starts from.
 TEST_F(FoldPicture, TurnsFromTheStageBeforeTheFoldToTheStageAfterIt) {
-    for (int side : {1, -1, 2, -2}) {
+    for (const auto& [side, drawnBefore] :
+         {std::pair{1, 0}, {-1, 0}, {2, 0}, {-2, 0}, {1, 12}, {-1, 12}, {2, 12}, {-2, 12}}) {
+        SCOPED_TRACE(drawnBefore);
         runtime->loadScene("FoldPicture");
         frames(2);
+        for (int i = 0; i < drawnBefore; ++i) {
+            frames(1);
+            Runtime::current().requireService<RenderService>().drawFrame();
+        }
         std::vector<std::pair<GameObject*, Vec3>> pieces;
         for (const auto& piece : find("/Sheet").children())
             pieces.emplace_back(piece.get(), piece->transform().localPosition());
@@ -410,6 +417,42 @@ TEST_F(FoldPicture, PiecesLandTheWayTheyFaceAndWhatStaysNeverTurns) {
     EXPECT_TRUE(near(colourAt(end, {-4.1f, 2}), paper));
     EXPECT_TRUE(near(colourAt(end, {4, -1}), ball));
     EXPECT_TRUE(near(colourAt(end, {0.6f, -1.5f}), green));
+}
+
+// A renderer of the stage that only counts how often it is drawn on the screen, not into the
+// fold's pictures.
+class DrawCounter : public Renderable {
+public:
+    void draw(RenderDevice& device, const View&) override {
+        draws += SDL_GetRenderTarget(device.sdl()) == nullptr;
+    }
+    int draws = 0;
+};
+
+// The sheet's opaque picture over the whole screen hides the stage, which is then not drawn
+// beneath it; faded, the stage shows through and is drawn. Before and after the fold it is.
+TEST_F(FoldPicture, WhileTheSheetsPictureHidesTheScreenTheStageBeneathIsNotDrawn) {
+    for (float alpha : {1.0f, 0.5f}) {
+        runtime->loadScene("FoldPicture");
+        frames(2);
+        DrawCounter& counter = object("Counted").addComponent<DrawCounter>();
+        auto drawsOver = [&](int n) {
+            const int was = counter.draws;
+            for (int i = 0; i < n; ++i) {
+                frames(1);
+                Runtime::current().requireService<RenderService>().drawFrame();
+            }
+            return counter.draws - was;
+        };
+        EXPECT_EQ(drawsOver(3), 3) << alpha;
+        find("/Stage/PaperFX/MaskImage").requireComponent<PaperFoldImage>().color.a = alpha;
+        find("/Sheet").requireComponent<FoldingScript>().SetDirectionFold(FoldSide::RightHalf);
+        EXPECT_EQ(drawsOver(10), alpha < 1 ? 10 : 0) << alpha;
+        ASSERT_TRUE(FoldingScript::isFolding);
+        frames(40);
+        ASSERT_FALSE(FoldingScript::isFolding);
+        EXPECT_EQ(drawsOver(3), 3) << alpha;
+    }
 }
 
 // A counter piece lands as the stage shows it: its number turned readable in its own update

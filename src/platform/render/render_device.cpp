@@ -82,6 +82,8 @@ SDL_Texture* RenderDevice::target(const Texture& texture) {
 void RenderDevice::prepare(const Texture& texture, bool withColour) {
     const bool made = targets_.count(&texture) != 0 && (!withColour || colours_.count(&texture) != 0);
     if (made) return;
+    drawnParts(texture);
+    if (withColour) colourParts_.try_emplace(&texture);
     flush();
     SDL_Texture* was = SDL_GetRenderTarget(renderer_);
     // Cleared once, so that their memory is in place before the first picture.
@@ -104,9 +106,16 @@ void RenderDevice::prepare(const Texture& texture, bool withColour) {
     SDL_SetRenderTarget(renderer_, was);
 }
 
-SDL_Rect RenderDevice::drawnPart(const Texture& texture) const {
-    if (auto it = drawn_.find(&texture); it != drawn_.end()) return it->second;
-    return {0, 0, texture.width(), texture.height()};
+const PictureParts& RenderDevice::drawnParts(const Texture& texture) {
+    auto [it, added] = drawn_.try_emplace(&texture);
+    if (added) it->second.add(SDL_Rect{0, 0, texture.width(), texture.height()});
+    return it->second;
+}
+
+void RenderDevice::keepDrawnParts(const Texture& texture) {
+    PictureParts& parts = drawn_[&texture];
+    parts = touchedParts_;
+    parts.clipTo(SDL_Rect{0, 0, texture.width(), texture.height()});
 }
 
 void RenderDevice::touch(float x0, float y0, float x1, float y1) {
@@ -115,8 +124,10 @@ void RenderDevice::touch(float x0, float y0, float x1, float y1) {
     const int bx = static_cast<int>(std::ceil(x1)) + 1, by = static_cast<int>(std::ceil(y1)) + 1;
     if (touched_.w <= 0 || touched_.h <= 0) {
         touched_ = {ax, ay, bx - ax, by - ay};
+        touchedParts_.add(touched_);
         return;
     }
+    touchedParts_.add(SDL_Rect{ax, ay, bx - ax, by - ay});
     const int lx = std::min(touched_.x, ax), ly = std::min(touched_.y, ay);
     const int hx = std::max(touched_.x + touched_.w, bx), hy = std::max(touched_.y + touched_.h, by);
     touched_ = {lx, ly, hx - lx, hy - ly};
@@ -134,16 +145,13 @@ void RenderDevice::keepColour(const Texture& texture) {
     SDL_SetTextureAlphaMod(picture, 255);
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
     // Only what the picture covers, once what the last one covered is black again.
-    SDL_Rect& kept = colourParts_[&texture];
-    if (kept.w > 0 && kept.h > 0) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer_, &kept);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    }
-    const SDL_Rect part = drawnPart(texture);
-    SDL_RenderCopy(renderer_, picture, &part, &part);
-    kept = part;
+    PictureParts& kept = colourParts_[&texture];
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& r : kept.rects()) SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    kept = drawnParts(texture);
+    for (const SDL_Rect& part : kept.rects()) SDL_RenderCopy(renderer_, picture, &part, &part);
     SDL_RenderFlush(renderer_);  // queued draws may read the blend mode when they run
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, was);
@@ -166,40 +174,42 @@ void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Rect& fro
                                      SDL_RendererFlip flip, SDL_Color color) {
     auto it = colours_.find(&texture);
     if (it == colours_.end()) return;  // nothing kept yet
-    // Outside what the picture covers it is clear and adds nothing: a copy at its own size
-    // copies only the rest (a stretched part would sample the picture a little differently).
-    SDL_Rect from = fromAll;
-    const bool unscaled = to.w == static_cast<float>(fromAll.w) && to.h == static_cast<float>(fromAll.h);
-    const SDL_Rect part = drawnPart(texture);
-    if (!SDL_HasIntersection(&fromAll, &part) || (unscaled && !SDL_IntersectRect(&fromAll, &part, &from)))
-        return;
-    const float sx = to.w / static_cast<float>(fromAll.w), sy = to.h / static_cast<float>(fromAll.h);
-    const float left = static_cast<float>(from.x - fromAll.x),
-                right = static_cast<float>(fromAll.x + fromAll.w - from.x - from.w);
-    const float top = static_cast<float>(from.y - fromAll.y),
-                bottom = static_cast<float>(fromAll.y + fromAll.h - from.y - from.h);
-    const SDL_FRect dst{to.x + ((flip & SDL_FLIP_HORIZONTAL) ? right : left) * sx,
-                        to.y + ((flip & SDL_FLIP_VERTICAL) ? bottom : top) * sy,
-                        static_cast<float>(from.w) * sx, static_cast<float>(from.h) * sy};
     flush();
-    touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    const float sx = to.w / static_cast<float>(fromAll.w), sy = to.h / static_cast<float>(fromAll.h);
     const auto fade = [&color](Uint8 c) { return static_cast<Uint8>(c * color.a / 255); };
     SDL_Texture* picture = target(texture);
     SDL_SetTextureColorMod(picture, 0, 0, 0);
     SDL_SetTextureAlphaMod(picture, color.a);
+    SDL_SetTextureColorMod(it->second, fade(color.r), fade(color.g), fade(color.b));
     // Without a flip the plain copy: the software renderer turns every flipped copy into a
     // rotation through a temporary surface.
-    auto copy = [&](SDL_Texture* t) {
+    auto copy = [&](SDL_Texture* t, const SDL_Rect& from, const SDL_FRect& dst) {
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer_, t, &from, &dst);
         else
             SDL_RenderCopyExF(renderer_, t, &from, &dst, 0, nullptr, flip);
     };
-    copy(picture);
+    // Outside what the picture covers it is clear and adds nothing: only its parts are copied,
+    // each to where it lies in the whole copy.
+    const PictureParts& parts = drawnParts(texture);
+    const SDL_Rect bounds = parts.bounds();
+    const bool unscaled = to.w == static_cast<float>(fromAll.w) && to.h == static_cast<float>(fromAll.h);
+    for (const SDL_Rect& part : unscaled ? parts.rects() : std::span<const SDL_Rect>(&bounds, 1)) {
+        SDL_Rect from;
+        if (!SDL_IntersectRect(&fromAll, &part, &from)) continue;
+        const float left = static_cast<float>(from.x - fromAll.x),
+                    right = static_cast<float>(fromAll.x + fromAll.w - from.x - from.w);
+        const float top = static_cast<float>(from.y - fromAll.y),
+                    bottom = static_cast<float>(fromAll.y + fromAll.h - from.y - from.h);
+        const SDL_FRect dst{to.x + ((flip & SDL_FLIP_HORIZONTAL) ? right : left) * sx,
+                            to.y + ((flip & SDL_FLIP_VERTICAL) ? bottom : top) * sy,
+                            static_cast<float>(from.w) * sx, static_cast<float>(from.h) * sy};
+        touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+        copy(picture, from, dst);
+        copy(it->second, from, dst);
+    }
     SDL_SetTextureColorMod(picture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture, 255);
-    SDL_SetTextureColorMod(it->second, fade(color.r), fade(color.g), fade(color.b));
-    copy(it->second);
     SDL_SetTextureColorMod(it->second, 255, 255, 255);
 }
 
@@ -289,6 +299,14 @@ void RenderDevice::copyOpaque(SDL_Texture* texture, const SDL_FRect& dst) {
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     SDL_RenderFlush(renderer_);  // queued draws may read the blend mode when they run
     SDL_SetTextureBlendMode(texture, was);
+}
+
+void RenderDevice::fill(const SDL_FRect& dst, SDL_Color color) {
+    flush();
+    touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &dst);
 }
 
 void RenderDevice::quad(SDL_Texture* texture, const Vec2 (&p)[4], Vec2 uvMin, Vec2 uvMax, SDL_Color color) {

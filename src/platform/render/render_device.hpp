@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/base/math_types.hpp"
+#include "platform/render/picture_parts.hpp"
 
 namespace crease {
 
@@ -60,14 +62,24 @@ public:
     void prepare(const Texture& texture, bool withColour);
     // What the last picture drawn into the render target covers, in its pixels (all of it when
     // nothing told).
-    SDL_Rect drawnPart(const Texture& texture) const;
-    void setDrawnPart(const Texture& texture, const SDL_Rect& part) { drawn_[&texture] = part; }
-    // Everything drawn since the last reset lies inside touched().
-    void resetTouched() { touched_ = {0, 0, 0, 0}; }
+    const PictureParts& drawnParts(const Texture& texture);
+    // What was drawn since the last reset is what the render target's last picture covers.
+    void keepDrawnParts(const Texture& texture);
+    // Everything drawn since the last reset lies inside touched(), and inside touchedParts().
+    void resetTouched() {
+        touched_ = {0, 0, 0, 0};
+        touchedParts_.clear();
+    }
     SDL_Rect touched() const { return touched_; }
-    void setTouched(const SDL_Rect& r) { touched_ = r; }
-    // The same for one upright rectangle of the picture, as two plain copies: on a software
-    // renderer many times cheaper than textured triangles.
+    const PictureParts& touchedParts() const { return touchedParts_; }
+    void setTouched(const SDL_Rect& r) {
+        touched_ = r;
+        touchedParts_.clear();
+        touchedParts_.add(r);
+    }
+    // The same for one upright rectangle of the picture, as two plain copies of what it covers
+    // (each part at its own size, the bounds of the parts when scaled, so that no seam between
+    // parts shows): on a software renderer many times cheaper than textured triangles.
     void drawPremultiplied(const Texture& texture, const SDL_Rect& from, const SDL_FRect& to,
                            SDL_RendererFlip flip, SDL_Color color);
     // Drawing happens on the CPU, where textured triangles are slow and plain copies fast.
@@ -83,6 +95,8 @@ public:
     void copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color tint);
     // A picture without see-through pixels, copied as it is.
     void copyOpaque(SDL_Texture* texture, const SDL_FRect& dst);
+    // One colour blended over a rectangle, in render units.
+    void fill(const SDL_FRect& dst, SDL_Color color);
     // Corners clockwise from top left, in render units; uv in 0..1.
     void quad(SDL_Texture* texture, const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, SDL_Color color);
     void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
@@ -114,9 +128,10 @@ private:
     std::unordered_map<ArtKey, SDL_Texture*, ArtHash> art_;
     std::unordered_map<const Texture*, SDL_Texture*> targets_;
     std::unordered_map<const Texture*, SDL_Texture*> colours_;
-    std::unordered_map<const Texture*, SDL_Rect> drawn_;
-    std::unordered_map<const Texture*, SDL_Rect> colourParts_;
+    std::unordered_map<const Texture*, PictureParts> drawn_;
+    std::unordered_map<const Texture*, PictureParts> colourParts_;
     SDL_Rect touched_{0, 0, 0, 0};
+    PictureParts touchedParts_;
     void touch(float x0, float y0, float x1, float y1);
     std::vector<SDL_Vertex> passVertices_;
     std::unordered_map<std::uint64_t, Atlas> atlases_;

@@ -199,18 +199,22 @@ void RenderService::drawFrame() {
         SDL_SetRenderDrawColor(renderer_, desk.r, desk.g, desk.b, 255);
         SDL_RenderClear(renderer_);
     }
-    bool cleared = false;
-    for (Camera* cam : cameras_) cleared = cleared || (!cam->targetTexture && cam->clearBackground);
-    if (!cleared) fillScreen(kPaper);
-    // One camera keeps the layer: the first on the screen that draws its own background. The
-    // layer is a picture at the window's resolution, so a half-resolution picture draws in full.
-    bool layerTaken = !layerCaching_ || low || !layerFits();
-    for (Camera* cam : cameras_)
-        if (!cam->targetTexture) {
-            const bool useLayer = !layerTaken && cam->clearBackground;
-            layerTaken = layerTaken || useLayer;
-            drawCamera(*cam, nullptr, pictureW, pictureH, device_->rasterScale(), nullptr, useLayer);
-        }
+    // Under a picture that hides the whole screen (the sheet while it folds) the cameras draw
+    // nothing that could be seen.
+    if (!overlaysHideCameras(pictureW, pictureH)) {
+        bool cleared = false;
+        for (Camera* cam : cameras_) cleared = cleared || (!cam->targetTexture && cam->clearBackground);
+        if (!cleared) fillScreen(kPaper);
+        // One camera keeps the layer: the first on the screen that draws its own background. The
+        // layer is a picture at the window's resolution, so a half-resolution picture draws in full.
+        bool layerTaken = !layerCaching_ || low || !layerFits();
+        for (Camera* cam : cameras_)
+            if (!cam->targetTexture) {
+                const bool useLayer = !layerTaken && cam->clearBackground;
+                layerTaken = layerTaken || useLayer;
+                drawCamera(*cam, nullptr, pictureW, pictureH, device_->rasterScale(), nullptr, useLayer);
+            }
+    }
     drawOverlays(pictureW, pictureH);
     device_->flush();
     drawnThisFrame_ = true;
@@ -238,12 +242,31 @@ void RenderService::renderCamera(Camera& camera, const Texture& target, const Pi
     device_->resetTouched();
     drawCamera(camera, device_->target(target), static_cast<float>(target.width()),
                static_cast<float>(target.height()), 1, &part);
-    const SDL_Rect all{0, 0, target.width(), target.height()}, touched = device_->touched();
-    SDL_Rect drawn{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&all, &touched, &drawn)) drawn = {0, 0, 0, 0};
-    device_->setDrawnPart(target, drawn);
+    device_->keepDrawnParts(target);
     device_->setTouched(touchedBefore);
     SDL_SetRenderTarget(renderer_, was);
+}
+
+bool RenderService::drawsBefore(const DrawEntry& a, const DrawEntry& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.index < b.index;
+}
+
+void RenderService::drawPart(Camera& camera, const PicturePart& part, float width, float height) {
+    device_->flush();
+    const View view = camera.view(width, height, device_->rasterScale());
+    // Canvases draw once the cameras' draw lists are done, so the list is free here.
+    const Gathered<DrawEntry> entries(drawList_);
+    for (Renderable* r : LiveList<Renderable>::items())
+        if (drawable(*r) && part.shows(part.context, *r))
+            drawList_.push_back({r->sortingOrder, r->transform().position().z, drawList_.size(), r, false});
+    std::sort(drawList_.begin(), drawList_.end(), &drawsBefore);
+    for (const DrawEntry& e : drawList_) {
+        Renderable& r = *e.renderable;
+        Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
+    }
+    device_->flush();
 }
 
 void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
@@ -264,15 +287,12 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
 
     {
         const Gathered<DrawEntry> entries(drawList_);
+        // A part starts from every renderer, to tell what of the layer it can keep.
         for (Renderable* r : LiveList<Renderable>::items())
-            if (drawable(*r) && (part == nullptr || part->shows(part->context, *r)))
+            if (drawable(*r))
                 drawList_.push_back(
                     {r->sortingOrder, r->transform().position().z, drawList_.size(), r, false});
-        std::sort(drawList_.begin(), drawList_.end(), [](const DrawEntry& a, const DrawEntry& b) {
-            if (a.order != b.order) return a.order < b.order;
-            if (a.z != b.z) return a.z > b.z;
-            return a.index < b.index;
-        });
+        std::sort(drawList_.begin(), drawList_.end(), &drawsBefore);
         if (useLayer) {
             drawLayer(camera, view, target ? target : screenTarget_);
             drawOverLayer(camera, view);
@@ -320,7 +340,8 @@ SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-std::uint64_t RenderService::layerKey(const View& view, Color background, std::size_t& held, bool note) {
+std::uint64_t RenderService::layerKey(const View& view, Color background, std::size_t& held, bool note,
+                                      const PicturePart* part) {
     // Cameras draw every renderer alike, so the view stands for the camera: another camera
     // that sees the same may start its pictures from the layer.
     PictureKey key;
@@ -350,10 +371,12 @@ std::uint64_t RenderService::layerKey(const View& view, Color background, std::s
             r.seenKey_ = own.value();
             r.seenFrame_ = framesDrawn_;
         }
+        // What a part leaves out counts as the layer last drew it: only where it lay matters.
+        const bool leftOut = part != nullptr && r.seenFrame_ != 0 && !part->shows(part->context, r);
         const SDL_Rect drawn = r.drawnKnown_ ? r.drawnRect_ : everywhere;
         e.inLayer = r.cacheable() && r.stillFrames_ >= kStillFrames && !meets(drawn, outsideRects_);
         if (e.inLayer) {
-            key.add(own.value());
+            key.add(leftOut ? r.seenKey_ : own.value());
             ++held;
         } else if (!SDL_RectEmpty(&drawn)) {
             outsideRects_.push_back(drawn);
@@ -433,19 +456,47 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
 }
 
 std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part) {
-    // The same renderers of the same looks over the same background, as the layer was drawn:
-    // the picture starts as a copy of it.
-    // Only where the layer holds the bottom of the list: the rest is drawn in its order above.
+    // The same looks over the same background as the layer was drawn: the picture starts as a
+    // copy of it, drawn again where the layer shows renderers that the part leaves out. That
+    // holds while what the part shows of the layer lies below the rest it shows, drawn above.
     std::size_t held = 0;
-    if (layerCaching_ && layerValid_ && layer_ != nullptr &&
-        layerKey(view, part.background, held, false) == layerKey_ && held > 0 &&
-        std::all_of(drawList_.begin(), drawList_.begin() + static_cast<std::ptrdiff_t>(held),
-                    [](const DrawEntry& e) { return e.inLayer; })) {
-        device_->copyOpaque(layer_, SDL_FRect{0, 0, view.width, view.height});
-        return held;
+    const bool layerHolds = layerCaching_ && layerValid_ && layer_ != nullptr &&
+                            layerKey(view, part.background, held, false, &part) == layerKey_ && held > 0;
+    repaired_.clear();
+    std::size_t kept = 0, fromLayer = 0;
+    bool above = false, usable = layerHolds;
+    for (const DrawEntry& e : drawList_) {
+        if (!part.shows(part.context, *e.renderable)) {
+            if (e.inLayer) repaired_.add(e.renderable->drawnRect_);
+            continue;
+        }
+        usable = usable && !(e.inLayer && above);
+        above = above || !e.inLayer;
+        fromLayer += e.inLayer;
+        drawList_[kept++] = e;
     }
-    device_->begin(target, part.background);
-    return 0;
+    drawList_.resize(kept);
+    if (!usable || fromLayer == 0) {
+        device_->begin(target, part.background);
+        return 0;
+    }
+    device_->copyOpaque(layer_, SDL_FRect{0, 0, view.width, view.height});
+    const SDL_Color background = toSdl(part.background);
+    for (const SDL_Rect& r : repaired_.rects()) {
+        device_->flush();
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (std::size_t i = 0; i < fromLayer; ++i) {
+            Renderable& renderer = *drawList_[i].renderable;
+            Runtime::invoke(renderer, "render", [&] { renderer.draw(*device_, view); });
+        }
+        device_->flush();
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return fromLayer;
 }
 
 void RenderService::fillScreen(Color color) {
@@ -457,16 +508,29 @@ void RenderService::fillScreen(Color color) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+
+// A camera canvas without its camera draws as an overlay.
+bool drawsOverCameras(const Canvas& canvas) {
+    return canvas.renderMode == CanvasMode::ScreenSpaceOverlay || !canvas.worldCamera.alive() ||
+           !drawable(canvas.worldCamera.get());
+}
+
+}  // namespace
+
+bool RenderService::overlaysHideCameras(float w, float h) {
+    const Gathered<Canvas*> canvases(canvases_);
+    gather(canvases_);
+    return std::any_of(canvases_.begin(), canvases_.end(),
+                       [&](Canvas* c) { return drawsOverCameras(*c) && c->hidesAllBelow(w, h); });
+}
+
 void RenderService::drawOverlays(float w, float h) {
     const Gathered<Canvas*> canvases(canvases_);
     gather(canvases_);
     insertionSort(canvases_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : canvases_) {
-        // A camera canvas without its camera draws as an overlay.
-        const bool overlay = canvas->renderMode == CanvasMode::ScreenSpaceOverlay ||
-                             !canvas->worldCamera.alive() || !drawable(canvas->worldCamera.get());
-        if (overlay) canvas->draw(*device_, w, h);
-    }
+    for (Canvas* canvas : canvases_)
+        if (drawsOverCameras(*canvas)) canvas->draw(*device_, w, h);
 }
 
 void RenderService::requestScreenshot(std::filesystem::path file, long frame) {

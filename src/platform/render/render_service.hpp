@@ -50,6 +50,9 @@ public:
     void renderCamera(Camera& camera);
     // One picture of a part of the camera's view into a render target.
     void renderCamera(Camera& camera, const Texture& target, const PicturePart& part);
+    // A part of the camera's view drawn over the picture being drawn, for a picture of this
+    // size, its background left out: what lies over a picture that a canvas shows.
+    void drawPart(Camera& camera, const PicturePart& part, float width, float height);
     // Writes the screen picture of frame `frame` (1 = the first frame) to a PNG file.
     void requestScreenshot(std::filesystem::path file, long frame);
     bool screenshotWritten() const { return screenshotWritten_; }
@@ -82,14 +85,20 @@ private:
     bool drawOverLayer(const Camera& camera, const View& view);
     // The key of the layer that the draw list makes, and how many entries it holds (each is
     // marked); `note` keeps each entry's key to tell whether it holds still. An entry joins
-    // when it holds still and no entry below it that stays out has drawn where it draws.
-    std::uint64_t layerKey(const View& view, Color background, std::size_t& held, bool note);
-    // Starts a picture of a part of the view: a copy of the layer where the layer holds its
-    // bottom, else cleared; returns how many entries of the draw list that copy drew.
+    // when it holds still and no entry below it that stays out has drawn where it draws. With
+    // a part, what it leaves out is keyed as the layer last drew it.
+    std::uint64_t layerKey(const View& view, Color background, std::size_t& held, bool note,
+                           const PicturePart* part = nullptr);
+    // Starts a picture of a part of the view from the full draw list, which it leaves holding
+    // only what the part shows: a copy of the layer, drawn again where the layer shows what
+    // the part leaves out, when the layer holds the bottom of it, else cleared; returns how
+    // many entries of the draw list that start drew.
     std::size_t partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part);
     // The layer is copied 1:1, so only where the screen's pixels are render units.
     bool layerFits() const;
     void drawOverlays(float w, float h);
+    // Whether a canvas drawn over every camera hides the whole picture.
+    bool overlaysHideCameras(float w, float h);
     void fillScreen(Color color);
     void updateRasterScale();
     SDL_Surface* readScreen();
@@ -129,8 +138,10 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> cameraCanvases_;
+    static bool drawsBefore(const DrawEntry& a, const DrawEntry& b);
     std::vector<DrawEntry> drawList_;
     std::vector<SDL_Rect> outsideRects_;
+    PictureParts repaired_;
 };
 
 }  // namespace crease

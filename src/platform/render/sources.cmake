@@ -5,6 +5,7 @@ target_sources(crease_presentation PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/mesh_filter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mesh_renderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/particle_system.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/picture_parts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/polyline_stroke.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render_device.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render_service.cpp

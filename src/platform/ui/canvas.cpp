@@ -102,6 +102,18 @@ void Canvas::layoutRow(const GameObject& parent, const HorizontalLayoutGroup& ro
     }
 }
 
+bool Canvas::hidesAllBelow(float width, float height) {
+    bool hides = false;
+    visit(width, height, [&](GameObject& object, const UiNode& node) {
+        for (const auto& c : object.components()) {
+            const auto* g = dynamic_cast<const Graphic*>(c.get());
+            hides = hides || (g != nullptr && g->enabled() && !g->pendingDestroy() &&
+                              g->hidesAllBelow(node, width, height));
+        }
+    });
+    return hides;
+}
+
 void Canvas::draw(RenderDevice& device, float width, float height) {
     visit(width, height, [&device](GameObject& object, const UiNode& node) {
         for (const auto& c : object.components()) {

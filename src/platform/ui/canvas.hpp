@@ -44,6 +44,8 @@ public:
     void onDestroy() override;
 
     void draw(RenderDevice& device, float width, float height);
+    // Whether one of its graphics hides the whole picture beneath the canvas.
+    bool hidesAllBelow(float width, float height);
 
     // Calls f(object, node) for the canvas's active descendants in drawing order.
     template <class F>

@@ -14,6 +14,14 @@ struct UiNode;
 class Graphic : public Component, public Tinted {
 public:
     virtual void drawUI(RenderDevice& device, const UiNode& node) = 0;
+    // Whether what it draws at `node` hides every pixel of a picture of this size beneath it,
+    // so that what lies under it need not be drawn.
+    virtual bool hidesAllBelow(const UiNode& node, float width, float height) const {
+        (void)node;
+        (void)width;
+        (void)height;
+        return false;
+    }
 
     Color tint() const override { return color; }
     void setTint(Color c) override { color = c; }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <SDL_rect.h>
+
+#include <array>
+#include <span>
+
+namespace crease {
+
+// Where a picture holds something: rectangles that share no pixel and together cover exactly
+// what was added. Pieces drawn alone over a clear picture cover a small share of it, and a
+// software renderer pays for every pixel it blends, so copies of the picture copy only these.
+// Fixed capacity, so that adding never allocates; past it the parts become their bounds.
+class PictureParts {
+public:
+    static constexpr int kCapacity = 64;
+
+    void clear() { count_ = 0; }
+    void add(const SDL_Rect& rect);
+    // Keeps what lies inside `bounds`.
+    void clipTo(const SDL_Rect& bounds);
+    std::span<const SDL_Rect> rects() const { return {rects_.data(), static_cast<std::size_t>(count_)}; }
+    // The smallest rectangle that holds every part; empty when there is none.
+    SDL_Rect bounds() const;
+    bool empty() const { return count_ == 0; }
+
+private:
+    void collapse(std::span<const SDL_Rect> more);
+
+    std::array<SDL_Rect, kCapacity> rects_{};
+    int count_ = 0;
+};
+
+}  // namespace crease
