@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/base/math_types.hpp"
+#include "platform/render/rotation_frames.hpp"
 
 namespace crease {
 
@@ -80,6 +82,7 @@ public:
 
     // Starts drawing into a render target (null: the screen) and clears it.
     void begin(SDL_Texture* target, Color clear);
+    // A turned copy of art on a software renderer copies the nearest of its frames turned ahead.
     void copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color tint);
     // A picture without see-through pixels, copied as it is.
     void copyOpaque(SDL_Texture* texture, const SDL_FRect& dst);
@@ -116,6 +119,9 @@ private:
     std::unordered_map<const Texture*, SDL_Texture*> colours_;
     std::unordered_map<const Texture*, SDL_Rect> drawn_;
     std::unordered_map<const Texture*, SDL_Rect> colourParts_;
+    // Every art picture, with its turned frames once it was first drawn turned.
+    std::unordered_map<SDL_Texture*, std::unique_ptr<RotationFrames>> turned_;
+    const RotationFrames& turnedFrames(SDL_Texture* art, std::unique_ptr<RotationFrames>& frames);
     SDL_Rect touched_{0, 0, 0, 0};
     void touch(float x0, float y0, float x1, float y1);
     std::vector<SDL_Vertex> passVertices_;
