@@ -65,7 +65,7 @@ SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     art_.emplace(key, t);
-    turned_.emplace(t, nullptr);
+    turned_.emplace(t, Turned{});
     return t;
 }
 
@@ -261,11 +261,10 @@ void RenderDevice::begin(SDL_Texture* target, Color clear) {
     SDL_RenderClear(renderer_);
 }
 
-const RotationFrames& RenderDevice::turnedFrames(SDL_Texture* art, std::unique_ptr<RotationFrames>& frames) {
-    if (frames) return *frames;
-    // The art's pixels, read back through a render target: a texture keeps no surface to read.
-    int w = 0, h = 0;
-    SDL_QueryTexture(art, nullptr, nullptr, &w, &h);
+const RotationFrames& RenderDevice::turnedFrames(SDL_Texture* art, Turned& turned, int w, int h) {
+    if (turned.frames) return *turned.frames;
+    // The art's pixels at that size, read back through a render target: a texture keeps no
+    // surface to read.
     SDL_Texture* scratch = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     const auto release = [&] {
@@ -290,30 +289,37 @@ const RotationFrames& RenderDevice::turnedFrames(SDL_Texture* art, std::unique_p
         throw std::runtime_error(std::string("cannot read the picture to turn: ") + SDL_GetError());
     }
     try {
-        frames = std::make_unique<RotationFrames>(renderer_, *pixels);
+        turned.frames = std::make_unique<RotationFrames>(renderer_, *pixels);
     } catch (...) {
         release();
         throw;
     }
     release();
-    return *frames;
+    turned.w = w;
+    turned.h = h;
+    return *turned.frames;
 }
 
 void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
                         Color tint) {
     flush();
-    if (software_ && angle != 0 && flip == SDL_FLIP_NONE) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        const float sx = dst.w / static_cast<float>(w), sy = dst.h / static_cast<float>(h);
-        auto it = turned_.find(texture);
-        // Only a picture scaled alike along both axes turns into a scaled frame.
-        if (it != turned_.end() && std::abs(sx - sy) <= 1e-3f * std::max(sx, sy)) {
-            const RotationFrames& frames = turnedFrames(texture, it->second);
+    auto it = software_ && angle != 0 && flip == SDL_FLIP_NONE ? turned_.find(texture) : turned_.end();
+    if (it != turned_.end() && dst.w >= 1 && dst.h >= 1) {
+        const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+        Turned& turned = it->second;
+        const RotationFrames& frames = turnedFrames(texture, turned, w, h);
+        const float sx = dst.w / static_cast<float>(turned.w), sy = dst.h / static_cast<float>(turned.h);
+        const bool own = w == turned.w && h == turned.h;
+        // Otherwise only a picture scaled alike along both axes, to within a pixel, turns into
+        // a scaled frame.
+        const float pixel = 1.0f / static_cast<float>(std::min(turned.w, turned.h));
+        if (own || std::abs(sx - sy) <= pixel * std::max(sx, sy)) {
             SDL_Texture* frame = frames.nearest(angle);
-            const float fw = static_cast<float>(frames.frameWidth()) * sx,
-                        fh = static_cast<float>(frames.frameHeight()) * sy;
-            const SDL_FRect to{dst.x + (dst.w - fw) / 2, dst.y + (dst.h - fh) / 2, fw, fh};
+            const float fw = static_cast<float>(frames.frameWidth()) * (own ? 1 : sx),
+                        fh = static_cast<float>(frames.frameHeight()) * (own ? 1 : sy);
+            SDL_FRect to{dst.x + (dst.w - fw) / 2, dst.y + (dst.h - fh) / 2, fw, fh};
+            // At its own size, on whole pixels: a plain copy without a stretch.
+            if (own) to = {std::round(to.x), std::round(to.y), fw, fh};
             touch(to.x, to.y, to.x + to.w, to.y + to.h);
             const SDL_Color c = toSdl(tint);
             SDL_SetTextureColorMod(frame, c.r, c.g, c.b);

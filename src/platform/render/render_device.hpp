@@ -119,9 +119,14 @@ private:
     std::unordered_map<const Texture*, SDL_Texture*> colours_;
     std::unordered_map<const Texture*, SDL_Rect> drawn_;
     std::unordered_map<const Texture*, SDL_Rect> colourParts_;
-    // Every art picture, with its turned frames once it was first drawn turned.
-    std::unordered_map<SDL_Texture*, std::unique_ptr<RotationFrames>> turned_;
-    const RotationFrames& turnedFrames(SDL_Texture* art, std::unique_ptr<RotationFrames>& frames);
+    // Every art picture, with its turned frames once it was first drawn turned: at the size it
+    // was drawn at then, so that a picture that keeps its size copies them unscaled.
+    struct Turned {
+        std::unique_ptr<RotationFrames> frames;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<SDL_Texture*, Turned> turned_;
+    const RotationFrames& turnedFrames(SDL_Texture* art, Turned& turned, int w, int h);
     SDL_Rect touched_{0, 0, 0, 0};
     void touch(float x0, float y0, float x1, float y1);
     std::vector<SDL_Vertex> passVertices_;
