@@ -82,7 +82,9 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
         // turns another colour.
         {"the title changes", [&] { first<Text>().setText("2-10  Fold, roll, wait"); }},
         {"a button turns another colour",
-         [&] { first<Image>("Pause Button").color = Color{0.9f, 0.3f, 0.3f, 1}; }},
+         [&] {
+             first<Image>("Pause Button").color = Color{0.9f, 0.3f, 0.3f, 1};
+         }},
         {"a fold", [&] { sheet.requireComponent<FoldingScript>().SetDirectionFold(FoldSide::RightHalf); }},
         {"a piece moves",
          [&] {

@@ -265,7 +265,8 @@ const RotationFrames& RenderDevice::turnedFrames(SDL_Texture* art, Turned& turne
     if (turned.frames) return *turned.frames;
     // The art's pixels at that size, read back through a render target: a texture keeps no
     // surface to read.
-    SDL_Texture* scratch = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* scratch =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     const auto release = [&] {
         if (pixels) SDL_FreeSurface(pixels);
@@ -281,7 +282,8 @@ const RotationFrames& RenderDevice::turnedFrames(SDL_Texture* art, Turned& turne
     SDL_SetTextureAlphaMod(art, 255);
     SDL_SetTextureBlendMode(art, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, art, nullptr, nullptr);
-    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch);
+    const int read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch);
     SDL_SetTextureBlendMode(art, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, was);
     if (read != 0) {

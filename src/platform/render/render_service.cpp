@@ -219,7 +219,8 @@ void RenderService::drawFrame() {
     for (Camera* cam : cameras_)
         if (!cam->targetTexture && firstOnScreen == nullptr) firstOnScreen = cam;
     // Only the layer camera and its interface draw on a headless picture: it can be mended.
-    mend_ = surface_ != nullptr && screenTarget_ == nullptr && interfaceInLayer && layerCamera == firstOnScreen;
+    mend_ =
+        surface_ != nullptr && screenTarget_ == nullptr && interfaceInLayer && layerCamera == firstOnScreen;
     heldPicture_ = mend_ ? screenShows_ : nullptr;
     screenShows_ = nullptr;
     for (Camera* cam : cameras_)
@@ -514,7 +515,8 @@ void RenderService::gatherInterface(const Camera& camera, float w, float h) {
             if (drawable(*canvas) && canvas->renderMode == CanvasMode::ScreenSpaceCamera &&
                 canvas->worldCamera.refersTo(&camera))
                 cameraCanvases_.push_back(canvas);
-        insertionSort(cameraCanvases_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        insertionSort(cameraCanvases_,
+                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
         for (Canvas* canvas : cameraCanvases_) add(*canvas);
     }
     const Gathered<Canvas*> overlays(canvases_);

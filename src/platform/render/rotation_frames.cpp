@@ -34,9 +34,9 @@ void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int 
     const int sw = source.w, sh = source.h;
     const auto texel = [&](int x, int y) -> Uint32 {
         if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
-        return static_cast<const Uint32*>(source.pixels)[static_cast<std::size_t>(y) *
-                                                              static_cast<std::size_t>(source.pitch / 4) +
-                                                          static_cast<std::size_t>(x)];
+        return static_cast<const Uint32*>(
+            source.pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(source.pitch / 4) +
+                           static_cast<std::size_t>(x)];
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -60,7 +60,9 @@ void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int 
             add(texel(x0 + 1, y0), tu * (1 - tv));
             add(texel(x0, y0 + 1), (1 - tu) * tv);
             add(texel(x0 + 1, y0 + 1), tu * tv);
-            const auto byte = [](double c) { return static_cast<Uint32>(std::clamp(std::lround(c), 0L, 255L)); };
+            const auto byte = [](double c) {
+                return static_cast<Uint32>(std::clamp(std::lround(c), 0L, 255L));
+            };
             const Uint32 outAlpha = byte(alpha);
             if (outAlpha == 0) continue;
             out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
@@ -69,7 +71,8 @@ void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int 
 }
 
 RotationFrames::RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source) {
-    const int least = static_cast<int>(std::ceil(std::sqrt(double(source.w) * source.w + double(source.h) * source.h))) + 2;
+    const int least =
+        static_cast<int>(std::ceil(std::sqrt(double(source.w) * source.w + double(source.h) * source.h))) + 2;
     width_ = withParity(least, source.w);
     height_ = withParity(least, source.h);
     const int n = framesFor(source.w, source.h);
@@ -78,8 +81,8 @@ RotationFrames::RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source
     try {
         for (int i = 0; i < n; ++i) {
             turn(source, 360.0 * i / n, width_, height_, pixels);
-            SDL_Texture* t =
-                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
+            SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                               width_, height_);
             if (t == nullptr) throw std::runtime_error(std::string("no turned picture: ") + SDL_GetError());
             frames_.push_back(t);
             SDL_UpdateTexture(t, nullptr, pixels.data(), width_ * 4);

@@ -15,7 +15,8 @@ namespace {
 struct Picture {
     std::vector<Uint32> pixels{0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0,
                                0xFFC0B0A0, 0x80906000, 0xFF605040, 0xFF302010};
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 4, 2, 32, 16, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 4, 2, 32, 16, SDL_PIXELFORMAT_ARGB8888);
     ~Picture() { SDL_FreeSurface(surface); }
     Uint32 at(int x, int y) const { return pixels[static_cast<std::size_t>(y * 4 + x)]; }
 };
@@ -32,12 +33,27 @@ TEST(RotationFrames, RightAnglesTurnPixelsExactlyAndClockwise) {
         SDL_Point (*where)(int x, int y);
     };
     const Case cases[] = {
-        {0, 4, 2, [](int x, int y) { return SDL_Point{x, y}; }},
+        {0, 4, 2,
+         [](int x, int y) {
+             return SDL_Point{x, y};
+         }},
         // Clockwise a quarter: the top row becomes the right column, read downwards.
-        {90, 2, 4, [](int x, int y) { return SDL_Point{1 - y, x}; }},
-        {180, 4, 2, [](int x, int y) { return SDL_Point{3 - x, 1 - y}; }},
-        {-90, 2, 4, [](int x, int y) { return SDL_Point{y, 3 - x}; }},
-        {450, 2, 4, [](int x, int y) { return SDL_Point{1 - y, x}; }},
+        {90, 2, 4,
+         [](int x, int y) {
+             return SDL_Point{1 - y, x};
+         }},
+        {180, 4, 2,
+         [](int x, int y) {
+             return SDL_Point{3 - x, 1 - y};
+         }},
+        {-90, 2, 4,
+         [](int x, int y) {
+             return SDL_Point{y, 3 - x};
+         }},
+        {450, 2, 4,
+         [](int x, int y) {
+             return SDL_Point{1 - y, x};
+         }},
     };
     std::vector<Uint32> out;
     for (const Case& c : cases) {
@@ -71,7 +87,8 @@ TEST(RotationFrames, BlendsWithPremultipliedColourSoEdgesDoNotDarken) {
 
 // Enough frames that the rim moves at most half a pixel a step, a multiple of four, bounded.
 TEST(RotationFrames, FrameCountKeepsTheRimStepBelowHalfAPixel) {
-    for (const SDL_Point size : {SDL_Point{2, 2}, SDL_Point{40, 40}, SDL_Point{64, 30}, SDL_Point{2000, 2000}}) {
+    for (const SDL_Point size :
+         {SDL_Point{2, 2}, SDL_Point{40, 40}, SDL_Point{64, 30}, SDL_Point{2000, 2000}}) {
         SCOPED_TRACE(size.x);
         const int n = RotationFrames::framesFor(size.x, size.y);
         EXPECT_EQ(n % 4, 0);
