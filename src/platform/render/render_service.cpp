@@ -27,6 +27,11 @@ constexpr Color kDesk{0.23f, 0.21f, 0.19f, 1};
 // Drawn frames a renderer holds still before it joins the cached layer: a piece moved by the
 // physics steps stands still in the frames that have no step, a few in a row on fast screens.
 constexpr std::uint32_t kStillFrames = 8;
+// A picture that leaves the layer soon after it joined (grass that boils every few frames) waits
+// four times as long before it joins again, up to this many times: each join and each leave
+// draws the layer again. One that stayed this many frames before it changed is settled again.
+constexpr std::uint8_t kMostRestless = 3;
+constexpr std::uint32_t kSettledFrames = 64;
 
 // Stable and allocation-free (std::stable_sort takes a buffer each time); the lists are short.
 template <class T, class Less>
@@ -60,6 +65,22 @@ void gather(std::vector<T*>& out) {
 }
 
 }  // namespace
+
+template <class T>
+void RenderService::noteKey(T& t, std::uint64_t key, std::uint64_t frame) {
+    const bool same = t.seenFrame_ != 0 && t.seenKey_ == key;
+    if (!same && t.heldFrames_ > 0)
+        t.restless_ =
+            t.heldFrames_ < kSettledFrames ? std::min<std::uint8_t>(t.restless_ + 1, kMostRestless) : 0;
+    t.stillFrames_ = same ? t.stillFrames_ + 1 : 0;
+    t.seenKey_ = key;
+    t.seenFrame_ = frame;
+}
+
+template <class T>
+bool RenderService::heldLongEnough(const T& t) {
+    return t.stillFrames_ >= kStillFrames << (2 * t.restless_);
+}
 
 std::unique_ptr<RenderService> RenderService::desktop(SDL_Window* window, SDL_Renderer* renderer, int width,
                                                       int height) {
@@ -385,13 +406,11 @@ std::uint64_t RenderService::layerKey(const View& view, Color background, std::s
         const Affine2 m = r.transform().worldMatrix();
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) own.add(v);
         r.addPictureKey(own);
-        if (note && r.seenFrame_ != framesDrawn_) {
-            r.stillFrames_ = r.seenFrame_ != 0 && r.seenKey_ == own.value() ? r.stillFrames_ + 1 : 0;
-            r.seenKey_ = own.value();
-            r.seenFrame_ = framesDrawn_;
-        }
+        const bool fresh = note && r.seenFrame_ != framesDrawn_;
+        if (fresh) noteKey(r, own.value(), framesDrawn_);
         const SDL_Rect drawn = r.drawnKnown_ ? r.drawnRect_ : everywhere;
-        e.inLayer = r.cacheable() && r.stillFrames_ >= kStillFrames && !meets(drawn, outsideRects_);
+        e.inLayer = r.cacheable() && heldLongEnough(r) && !meets(drawn, outsideRects_);
+        if (fresh) r.heldFrames_ = e.inLayer ? r.heldFrames_ + 1 : 0;
         if (e.inLayer) {
             key.add(own.value());
             ++held;
@@ -542,13 +561,11 @@ std::uint64_t RenderService::interfaceKey(std::size_t& held) {
         own.add(e.node.size);
         own.add(e.node.pivot);
         g.addPictureKey(own);
-        if (g.seenFrame_ != framesDrawn_) {
-            g.stillFrames_ = g.seenFrame_ != 0 && g.seenKey_ == own.value() ? g.stillFrames_ + 1 : 0;
-            g.seenKey_ = own.value();
-            g.seenFrame_ = framesDrawn_;
-        }
+        const bool fresh = g.seenFrame_ != framesDrawn_;
+        if (fresh) noteKey(g, own.value(), framesDrawn_);
         const SDL_Rect drawn = g.drawnKnown_ ? g.drawnRect_ : everywhere;
-        e.inLayer = g.cacheable() && g.stillFrames_ >= kStillFrames && !meets(drawn, outsideRects_);
+        e.inLayer = g.cacheable() && heldLongEnough(g) && !meets(drawn, outsideRects_);
+        if (fresh) g.heldFrames_ = e.inLayer ? g.heldFrames_ + 1 : 0;
         if (e.inLayer) {
             key.add(own.value());
             ++held;

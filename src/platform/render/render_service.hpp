@@ -110,6 +110,11 @@ private:
     // Starts a picture of a part of the view: a copy of the layer where the layer holds its
     // bottom, else cleared; returns how many entries of the draw list that copy drew.
     std::size_t partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part);
+    // Notes a drawn frame's key of a renderer or graphic, counting how long it has held.
+    template <class T>
+    static void noteKey(T& t, std::uint64_t key, std::uint64_t frame);
+    template <class T>
+    static bool heldLongEnough(const T& t);
     // The layer is copied 1:1, so only where the screen's pixels are render units.
     bool layerFits() const;
     void drawOverlays(float w, float h);

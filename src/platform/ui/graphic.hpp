@@ -42,6 +42,9 @@ private:
     std::uint64_t seenKey_ = 0;
     std::uint64_t seenFrame_ = 0;
     std::uint32_t stillFrames_ = 0;
+    // Drawn frames in the layer since it last joined, and how restless it has shown itself.
+    std::uint32_t heldFrames_ = 0;
+    std::uint8_t restless_ = 0;
     SDL_Rect drawnRect_{0, 0, 0, 0};
     bool drawnKnown_ = false;
     std::uint64_t movedFrame_ = 0;
