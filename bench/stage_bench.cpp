@@ -74,10 +74,19 @@ void BM_StageFrame(benchmark::State& state) {
     StageRun run(false);
     run.load();
     for (int i = 0; i < kFramesBeforeFold; ++i) run.frame();
+    RenderService& render = Runtime::current().requireService<RenderService>();
     const std::size_t before = bench::allocationCount();
+    const std::uint64_t layers = render.layerDraws(), laid = render.interfaceLayerDraws();
     for (auto _ : state) run.frame();
-    state.counters["allocsPerFrame"] = benchmark::Counter(
-        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+    const auto perFrame = [&state](double n) { return n / static_cast<double>(state.iterations()); };
+    state.counters["allocsPerFrame"] =
+        benchmark::Counter(perFrame(static_cast<double>(bench::allocationCount() - before)));
+    // How often the cached layer, and the interface over it, are drawn again: each costs a frame
+    // drawn in full.
+    state.counters["layerDrawsPerFrame"] =
+        benchmark::Counter(perFrame(static_cast<double>(render.layerDraws() - layers)));
+    state.counters["interfaceLaysPerFrame"] =
+        benchmark::Counter(perFrame(static_cast<double>(render.interfaceLayerDraws() - laid)));
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
 

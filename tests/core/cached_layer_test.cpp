@@ -12,6 +12,8 @@
 #include "platform/render/lighting/light_2d.hpp"
 #include "platform/render/render_service.hpp"
 #include "platform/render/sprite_renderer.hpp"
+#include "platform/text/text.hpp"
+#include "platform/ui/image.hpp"
 #include "support/game_fixture.hpp"
 
 namespace crease::test {
@@ -35,6 +37,19 @@ protected:
         GameObject* o = runtime->activeScene().find(path);
         if (o == nullptr) throw std::runtime_error(std::string("no ") + path);
         return *o;
+    }
+    // The first shown object of the scene, depth first, that has a T (and, when given, that name).
+    template <class T>
+    T& first(const std::string& name = "") {
+        T* found = nullptr;
+        std::function<void(GameObject&)> visit = [&](GameObject& o) {
+            if (found == nullptr && o.activeInHierarchy() && (name.empty() || o.name() == name))
+                found = o.getComponent<T>();
+            for (const auto& c : o.children()) visit(*c);
+        };
+        for (const auto& root : runtime->activeScene().roots()) visit(*root);
+        if (found == nullptr) throw std::runtime_error("no such component " + name);
+        return *found;
     }
     // The frame as it stands, from the layer and in full; how many pixels differ.
     int cachedAgainstFull() {
@@ -63,6 +78,13 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
     };
     const Case cases[] = {
         {"nothing", [] {}},
+        // The interface: a label says something else (in letters it has drawn), a button
+        // turns another colour.
+        {"the title changes", [&] { first<Text>().setText("2-10  Fold, roll, wait"); }},
+        {"a button turns another colour",
+         [&] {
+             first<Image>("Pause Button").color = Color{0.9f, 0.3f, 0.3f, 1};
+         }},
         {"a fold", [&] { sheet.requireComponent<FoldingScript>().SetDirectionFold(FoldSide::RightHalf); }},
         {"a piece moves",
          [&] {
@@ -82,6 +104,14 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
              GameObject& doodle = find("/Sheet/Doodle 0");
              doodle.transform().setPosition(find("/Sheet/Block 0").transform().position());
          }},
+        // A moving outline comes to lie under a still button.
+        {"an outline drifts under a button",
+         [&] {
+             GameObject& doodle = find("/Sheet/Doodle 1");
+             const GameObject& cam = find("/Stage/Main Camera");
+             // Under the pause button, at the top right corner of the picture.
+             doodle.transform().setPosition(cam.transform().position() + Vec3{7.9f, 4.0f, 0});
+         }},
         {"the camera moves",
          [&] {
              GameObject& cam = find("/Stage/Main Camera");
@@ -97,11 +127,13 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
             EXPECT_EQ(cachedAgainstFull(), 0) << c.change << ", frame " << frame;
         }
         frames(40);  // a fold's paper animation runs out
-        const std::uint64_t draws = render().layerDraws();
+        const std::uint64_t draws = render().layerDraws(), laid = render().interfaceLayerDraws();
         EXPECT_EQ(cachedAgainstFull(), 0) << c.change << ", settled";
         frames(2);
         EXPECT_EQ(render().layerDraws(), draws) << c.change << ": a still stage draws its layer again";
+        EXPECT_EQ(render().interfaceLayerDraws(), laid) << c.change << ": a still interface is laid again";
     }
+    EXPECT_GT(render().interfaceLayerDraws(), 0u) << "the still interface joins the layer";
     EXPECT_EQ(Log::errorCount(), 0);
 }
 
@@ -124,6 +156,40 @@ TEST_F(CachedLayer, AFoldTurnsThroughTheSameFramesWithoutTheLayer) {
         int n = 0;
         for (std::size_t i = 0; i < shots[0][k].size(); ++i) n += shots[0][k][i] != shots[1][k][i];
         EXPECT_EQ(n, 0) << "fold frame " << k;
+    }
+    EXPECT_EQ(Log::errorCount(), 0);
+}
+
+// Frame after frame of a stage where outlines wobble, stars spin and the timer fills, each frame
+// mends only where something moved over the last one: the same pictures as frames drawn whole.
+TEST_F(CachedLayer, FramesMendedWhereSomethingMovedMatchFramesDrawnWhole) {
+    std::vector<std::vector<std::uint32_t>> shots[2];
+    std::uint64_t mended[2] = {0, 0};
+    for (int cached : {1, 0}) {
+        render().setLayerCaching(cached == 1);
+        Random::seed(11);
+        ASSERT_TRUE(runtime->loadSceneNow(1));
+        const std::uint64_t before = render().mendedFrames();
+        for (int k = 0; k < 6; ++k) {
+            frames(k == 0 ? 12 : 7);
+            shots[cached].emplace_back();
+            render().readPixels(shots[cached].back());
+        }
+        // The slime drops onto the ledge below: something moves a long way over the layer.
+        find("/Slime").transform().setPosition(find("/Sheet/Block 0").transform().position() + Vec3{0, 2, 0});
+        for (int k = 0; k < 3; ++k) {
+            frames(5);
+            shots[cached].emplace_back();
+            render().readPixels(shots[cached].back());
+        }
+        mended[cached] = render().mendedFrames() - before;
+    }
+    EXPECT_GT(mended[1], 40u) << "steady frames mend the last one";
+    EXPECT_EQ(mended[0], 0u);
+    for (std::size_t k = 0; k < shots[0].size(); ++k) {
+        int n = 0;
+        for (std::size_t i = 0; i < shots[0][k].size(); ++i) n += shots[0][k][i] != shots[1][k][i];
+        EXPECT_EQ(n, 0) << "frame " << k;
     }
     EXPECT_EQ(Log::errorCount(), 0);
 }

@@ -31,6 +31,9 @@ public:
     static void describe(TypeBuilder<Animator>& t);
     ~Animator() override;
     void awake() override;
+    // Binds the tracks when the scene starts, so that an animator enabled later (a decoration
+    // started out of step) takes nothing from the heap in the frame it starts.
+    void start() override { prepare(); }
     void onDestroy() override;
 
     // Parameters; a name the controller lacks is logged and ignored.

@@ -24,6 +24,8 @@ public:
     // A convex outline of 3 to 8 points, either winding.
     virtual void convex(std::span<const Vec2> points) = 0;
     virtual void edge(Vec2 a, Vec2 b) = 0;
+    // At most this many shapes follow: room is made for them at once.
+    virtual void expect(std::size_t shapes) { (void)shapes; }
 
 protected:
     ~ShapeSink() = default;

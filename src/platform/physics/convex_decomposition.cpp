@@ -24,6 +24,10 @@ void ConvexDecomposition::run(std::span<const Vec2> outline, std::size_t maxVert
     ranges_.clear();
     const std::size_t n = ring_.size();
     if (n < 3) return;
+    // At most n - 2 pieces of three points each: an outline that wobbles into more pieces
+    // than before finds room for them.
+    ranges_.reserve(n - 2);
+    points_.reserve(3 * (n - 2));
 
     float area = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -32,8 +36,11 @@ void ConvexDecomposition::run(std::span<const Vec2> outline, std::size_t maxVert
     }
     if (area < 0) std::reverse(ring_.begin(), ring_.end());
 
+    // Each piece's buffer holds the largest merge from the start: merges move pieces between
+    // buffers, so an outline that wobbles would otherwise grow one now and then.
+    for (std::vector<int>& p : polys_) p.reserve(maxVertices);
     auto addPoly = [&](std::initializer_list<int> idx) {
-        if (polys_.size() <= polyCount_) polys_.emplace_back();
+        if (polys_.size() <= polyCount_) polys_.emplace_back().reserve(std::max<std::size_t>(maxVertices, 3));
         polys_[polyCount_].assign(idx.begin(), idx.end());
         ++polyCount_;
     };

@@ -20,6 +20,8 @@ public:
         if (!sane(s.m_p) || !sane({s.m_radius, 0})) return;
         add(s);
     }
+    // An outline that wobbles into more pieces than before finds room for them.
+    void expect(std::size_t shapes) override { c_.fixtures_.reserve(c_.fixtures_.size() + shapes); }
     void convex(std::span<const Vec2> points) override {
         if (points.size() < 3 || points.size() > b2_maxPolygonVertices)
             throw std::logic_error("a convex collider piece needs 3 to 8 points");

@@ -63,6 +63,9 @@ void PolygonCollider::buildShapes(ShapeSink& sink) const {
     // One decomposition serves every polygon collider: the simulation is single-threaded.
     static ConvexDecomposition pieces;
     static std::vector<Vec2> shifted;
+    std::size_t most = 0;
+    for (const auto& path : paths_) most += path.size() > 2 ? path.size() - 2 : 0;
+    sink.expect(most);
     for (const auto& path : paths_) {
         shifted.clear();
         for (Vec2 p : path) shifted.push_back(p + offset());

@@ -27,6 +27,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 RenderDevice::~RenderDevice() {
+    turned_.clear();
     for (auto& [k, t] : art_) SDL_DestroyTexture(t);
     for (auto& [k, t] : targets_) SDL_DestroyTexture(t);
     for (auto& [k, t] : colours_) SDL_DestroyTexture(t);
@@ -64,6 +65,7 @@ SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     art_.emplace(key, t);
+    turned_.emplace(t, Turned{});
     return t;
 }
 
@@ -269,9 +271,75 @@ void RenderDevice::begin(SDL_Texture* target, Color clear) {
     SDL_RenderClear(renderer_);
 }
 
+const RotationFrames& RenderDevice::turnedFrames(SDL_Texture* art, Turned& turned, int w, int h) {
+    if (turned.frames) return *turned.frames;
+    // The art's pixels at that size, read back through a render target: a texture keeps no
+    // surface to read.
+    SDL_Texture* scratch =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const auto release = [&] {
+        if (pixels) SDL_FreeSurface(pixels);
+        if (scratch) SDL_DestroyTexture(scratch);
+    };
+    if (scratch == nullptr || pixels == nullptr) {
+        release();
+        throw std::runtime_error(std::string("no picture to turn: ") + SDL_GetError());
+    }
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, scratch);
+    SDL_SetTextureColorMod(art, 255, 255, 255);
+    SDL_SetTextureAlphaMod(art, 255);
+    SDL_SetTextureBlendMode(art, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, art, nullptr, nullptr);
+    const int read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch);
+    SDL_SetTextureBlendMode(art, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, was);
+    if (read != 0) {
+        release();
+        throw std::runtime_error(std::string("cannot read the picture to turn: ") + SDL_GetError());
+    }
+    try {
+        turned.frames = std::make_unique<RotationFrames>(renderer_, *pixels);
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+    turned.w = w;
+    turned.h = h;
+    return *turned.frames;
+}
+
 void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
                         Color tint) {
     flush();
+    auto it = software_ && angle != 0 && flip == SDL_FLIP_NONE ? turned_.find(texture) : turned_.end();
+    if (it != turned_.end() && dst.w >= 1 && dst.h >= 1) {
+        const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+        Turned& turned = it->second;
+        const RotationFrames& frames = turnedFrames(texture, turned, w, h);
+        const float sx = dst.w / static_cast<float>(turned.w), sy = dst.h / static_cast<float>(turned.h);
+        const bool own = w == turned.w && h == turned.h;
+        // Otherwise only a picture scaled alike along both axes, to within a pixel, turns into
+        // a scaled frame.
+        const float pixel = 1.0f / static_cast<float>(std::min(turned.w, turned.h));
+        if (own || std::abs(sx - sy) <= pixel * std::max(sx, sy)) {
+            SDL_Texture* frame = frames.nearest(angle);
+            const float fw = static_cast<float>(frames.frameWidth()) * (own ? 1 : sx),
+                        fh = static_cast<float>(frames.frameHeight()) * (own ? 1 : sy);
+            SDL_FRect to{dst.x + (dst.w - fw) / 2, dst.y + (dst.h - fh) / 2, fw, fh};
+            // At its own size, on whole pixels: a plain copy without a stretch.
+            if (own) to = {std::round(to.x), std::round(to.y), fw, fh};
+            touch(to.x, to.y, to.x + to.w, to.y + to.h);
+            const SDL_Color c = toSdl(tint);
+            SDL_SetTextureColorMod(frame, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(frame, c.a);
+            SDL_RenderCopyF(renderer_, frame, nullptr, &to);
+            return;
+        }
+    }
     if (angle == 0) {
         touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     } else {

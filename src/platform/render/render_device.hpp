@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 
 #include "platform/base/math_types.hpp"
 #include "platform/render/picture_parts.hpp"
+#include "platform/render/rotation_frames.hpp"
 
 namespace crease {
 
@@ -92,6 +94,7 @@ public:
 
     // Starts drawing into a render target (null: the screen) and clears it.
     void begin(SDL_Texture* target, Color clear);
+    // A turned copy of art on a software renderer copies the nearest of its frames turned ahead.
     void copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Color tint);
     // A picture without see-through pixels, copied as it is.
     void copyOpaque(SDL_Texture* texture, const SDL_FRect& dst);
@@ -130,6 +133,14 @@ private:
     std::unordered_map<const Texture*, SDL_Texture*> colours_;
     std::unordered_map<const Texture*, PictureParts> drawn_;
     std::unordered_map<const Texture*, PictureParts> colourParts_;
+    // Every art picture, with its turned frames once it was first drawn turned: at the size it
+    // was drawn at then, so that a picture that keeps its size copies them unscaled.
+    struct Turned {
+        std::unique_ptr<RotationFrames> frames;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<SDL_Texture*, Turned> turned_;
+    const RotationFrames& turnedFrames(SDL_Texture* art, Turned& turned, int w, int h);
     SDL_Rect touched_{0, 0, 0, 0};
     PictureParts touchedParts_;
     void touch(float x0, float y0, float x1, float y1);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/base/log.hpp"
@@ -26,6 +27,11 @@ constexpr Color kDesk{0.23f, 0.21f, 0.19f, 1};
 // Drawn frames a renderer holds still before it joins the cached layer: a piece moved by the
 // physics steps stands still in the frames that have no step, a few in a row on fast screens.
 constexpr std::uint32_t kStillFrames = 8;
+// A picture that leaves the layer soon after it joined (grass that boils every few frames) waits
+// four times as long before it joins again, up to this many times: each join and each leave
+// draws the layer again. One that stayed this many frames before it changed is settled again.
+constexpr std::uint8_t kMostRestless = 3;
+constexpr std::uint32_t kSettledFrames = 64;
 
 // Stable and allocation-free (std::stable_sort takes a buffer each time); the lists are short.
 template <class T, class Less>
@@ -60,6 +66,22 @@ void gather(std::vector<T*>& out) {
 
 }  // namespace
 
+template <class T>
+void RenderService::noteKey(T& t, std::uint64_t key, std::uint64_t frame) {
+    const bool same = t.seenFrame_ != 0 && t.seenKey_ == key;
+    if (!same && t.heldFrames_ > 0)
+        t.restless_ =
+            t.heldFrames_ < kSettledFrames ? std::min<std::uint8_t>(t.restless_ + 1, kMostRestless) : 0;
+    t.stillFrames_ = same ? t.stillFrames_ + 1 : 0;
+    t.seenKey_ = key;
+    t.seenFrame_ = frame;
+}
+
+template <class T>
+bool RenderService::heldLongEnough(const T& t) {
+    return t.stillFrames_ >= kStillFrames << (2 * t.restless_);
+}
+
 std::unique_ptr<RenderService> RenderService::desktop(SDL_Window* window, SDL_Renderer* renderer, int width,
                                                       int height) {
     std::unique_ptr<RenderService> r(new RenderService());
@@ -89,6 +111,7 @@ std::unique_ptr<RenderService> RenderService::headless(int width, int height) {
 RenderService::~RenderService() {
     if (lowTarget_) SDL_DestroyTexture(lowTarget_);
     if (layer_) SDL_DestroyTexture(layer_);
+    if (screenLayer_) SDL_DestroyTexture(screenLayer_);
     device_.reset();
     if (surface_) {
         SDL_DestroyRenderer(renderer_);
@@ -200,22 +223,41 @@ void RenderService::drawFrame() {
         SDL_RenderClear(renderer_);
     }
     // Under a picture that hides the whole screen (the sheet while it folds) the cameras draw
-    // nothing that could be seen.
-    if (!overlaysHideCameras(pictureW, pictureH)) {
+    // nothing that could be seen, and the screen keeps no picture of the layer to mend.
+    bool interfaceInLayer = false;
+    if (overlaysHideCameras(pictureW, pictureH)) {
+        mend_ = false;
+        heldPicture_ = nullptr;
+        screenShows_ = nullptr;
+    } else {
         bool cleared = false;
         for (Camera* cam : cameras_) cleared = cleared || (!cam->targetTexture && cam->clearBackground);
         if (!cleared) fillScreen(kPaper);
         // One camera keeps the layer: the first on the screen that draws its own background. The
         // layer is a picture at the window's resolution, so a half-resolution picture draws in full.
-        bool layerTaken = !layerCaching_ || low || !layerFits();
+        // The interface joins it when the overlays follow that camera's own canvases straight away.
+        const bool layered = layerCaching_ && !low && layerFits();
+        Camera *layerCamera = nullptr, *lastOnScreen = nullptr;
         for (Camera* cam : cameras_)
             if (!cam->targetTexture) {
-                const bool useLayer = !layerTaken && cam->clearBackground;
-                layerTaken = layerTaken || useLayer;
-                drawCamera(*cam, nullptr, pictureW, pictureH, device_->rasterScale(), nullptr, useLayer);
+                if (layered && layerCamera == nullptr && cam->clearBackground) layerCamera = cam;
+                lastOnScreen = cam;
             }
+        interfaceInLayer = layerCamera != nullptr && layerCamera == lastOnScreen;
+        Camera* firstOnScreen = nullptr;
+        for (Camera* cam : cameras_)
+            if (!cam->targetTexture && firstOnScreen == nullptr) firstOnScreen = cam;
+        // Only the layer camera and its interface draw on a headless picture: it can be mended.
+        mend_ = surface_ != nullptr && screenTarget_ == nullptr && interfaceInLayer &&
+                layerCamera == firstOnScreen;
+        heldPicture_ = mend_ ? screenShows_ : nullptr;
+        screenShows_ = nullptr;
+        for (Camera* cam : cameras_)
+            if (!cam->targetTexture)
+                drawCamera(*cam, nullptr, pictureW, pictureH, device_->rasterScale(), nullptr,
+                           cam == layerCamera, interfaceInLayer && cam == layerCamera);
     }
-    drawOverlays(pictureW, pictureH);
+    if (!interfaceInLayer) drawOverlays(pictureW, pictureH);
     device_->flush();
     drawnThisFrame_ = true;
 }
@@ -226,6 +268,7 @@ void RenderService::renderCamera(Camera& camera) {
                    static_cast<float>(camera.targetTexture->width()),
                    static_cast<float>(camera.targetTexture->height()), 1);
     } else {
+        screenShows_ = nullptr;
         drawCamera(camera, nullptr, static_cast<float>(width_), static_cast<float>(height_),
                    device_->rasterScale());
     }
@@ -270,7 +313,7 @@ void RenderService::drawPart(Camera& camera, const PicturePart& part, float widt
 }
 
 void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
-                               const PicturePart* part, bool useLayer) {
+                               const PicturePart* part, bool useLayer, bool withInterface) {
     device_->flush();
     SDL_SetRenderTarget(renderer_, target ? target : screenTarget_);
     if (part) {
@@ -284,18 +327,25 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
             fillScreen(camera.backgroundColor);
     }
     const View view = camera.view(w, h, rasterScale);
+    // A picture of a part may be taken while the interface draws (the fold's), inside this
+    // one: only the call that gathered the interface empties its list.
+    std::optional<Gathered<UiEntry>> ui;
+    if (withInterface) {
+        ui.emplace(uiList_);
+        const float saved = device_->rasterScale();
+        device_->setRasterScale(rasterScale);
+        gatherInterface(camera, w, h);
+        device_->setRasterScale(saved);
+    }
 
+    bool whole = false;
     {
         const Gathered<DrawEntry> entries(drawList_);
         // A part starts from every renderer, to tell what of the layer it can keep.
-        for (Renderable* r : LiveList<Renderable>::items())
-            if (drawable(*r))
-                drawList_.push_back(
-                    {r->sortingOrder, r->transform().position().z, drawList_.size(), r, false});
-        std::sort(drawList_.begin(), drawList_.end(), &drawsBefore);
+        gatherDrawList();
         if (useLayer) {
             drawLayer(camera, view, target ? target : screenTarget_);
-            drawOverLayer(camera, view);
+            whole = !drawOverLayer(camera, view);
         } else {
             const std::size_t fromLayer = part ? partFromLayer(view, target, *part) : 0;
             for (std::size_t i = fromLayer; i < drawList_.size(); ++i) {
@@ -305,6 +355,15 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
         }
     }
     if (part) {
+        device_->flush();
+        return;
+    }
+    if (withInterface) {
+        const float saved = device_->rasterScale();
+        device_->setRasterScale(rasterScale);
+        const bool drawnOver = drawInterfaceOverLayer(camera, view, whole) && !whole;
+        device_->setRasterScale(saved);
+        if (mend_ && drawnOver) screenShows_ = shownPicture_;
         device_->flush();
         return;
     }
@@ -320,6 +379,13 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
     for (Canvas* canvas : cameraCanvases_) canvas->draw(*device_, w, h);
     device_->setRasterScale(saved);
     device_->flush();
+}
+
+void RenderService::gatherDrawList() {
+    for (Renderable* r : LiveList<Renderable>::items())
+        if (drawable(*r))
+            drawList_.push_back({r->sortingOrder, r->transform().position().z, drawList_.size(), r, false});
+    std::sort(drawList_.begin(), drawList_.end(), &drawsBefore);
 }
 
 namespace {
@@ -366,15 +432,13 @@ std::uint64_t RenderService::layerKey(const View& view, Color background, std::s
         const Affine2 m = r.transform().worldMatrix();
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) own.add(v);
         r.addPictureKey(own);
-        if (note && r.seenFrame_ != framesDrawn_) {
-            r.stillFrames_ = r.seenFrame_ != 0 && r.seenKey_ == own.value() ? r.stillFrames_ + 1 : 0;
-            r.seenKey_ = own.value();
-            r.seenFrame_ = framesDrawn_;
-        }
+        const bool fresh = note && r.seenFrame_ != framesDrawn_;
+        if (fresh) noteKey(r, own.value(), framesDrawn_);
         // What a part leaves out counts as the layer last drew it: only where it lay matters.
         const bool leftOut = part != nullptr && r.seenFrame_ != 0 && !part->shows(part->context, r);
         const SDL_Rect drawn = r.drawnKnown_ ? r.drawnRect_ : everywhere;
-        e.inLayer = r.cacheable() && r.stillFrames_ >= kStillFrames && !meets(drawn, outsideRects_);
+        e.inLayer = r.cacheable() && heldLongEnough(r) && !meets(drawn, outsideRects_);
+        if (fresh) r.heldFrames_ = e.inLayer ? r.heldFrames_ + 1 : 0;
         if (e.inLayer) {
             key.add(leftOut ? r.seenKey_ : own.value());
             ++held;
@@ -389,6 +453,7 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
     // Every entry's key is noted, so that one that stops moving joins the layer a few frames on.
     std::size_t held = 0;
     const std::uint64_t key = layerKey(view, camera.backgroundColor, held, true);
+    bool redrawn = false;
     if (layer_ == nullptr) {
         layer_ =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
@@ -418,10 +483,171 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
         layerValid_ = !failed;
         layerKey_ = key;
         ++layerDraws_;
+        screenValid_ = false;
+        redrawn = true;
         SDL_SetRenderTarget(renderer_, screen);
     }
     const SDL_Rect all{0, 0, width_, height_};
-    SDL_RenderCopy(renderer_, layer_, nullptr, &all);
+    std::size_t interfaceHeld = 0;
+    const std::uint64_t uiKey = interfaceKey(interfaceHeld);
+    if (interfaceHeld == 0) {
+        showLayer(layer_, redrawn);
+        return;
+    }
+    if (screenLayer_ == nullptr) {
+        screenLayer_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (screenLayer_ == nullptr)
+            throw std::runtime_error(std::string("no interface layer picture: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(screenLayer_, SDL_BLENDMODE_NONE);
+    }
+    if (!screenValid_ || screenKey_ != uiKey) {
+        device_->flush();
+        SDL_SetRenderTarget(renderer_, screenLayer_);
+        SDL_RenderCopy(renderer_, layer_, nullptr, &all);
+        bool failed = false;
+        for (const UiEntry& e : uiList_) {
+            if (!e.inLayer) continue;
+            Graphic& g = *e.graphic;
+            device_->resetTouched();
+            Runtime::invoke(g, "render", [&] {
+                try {
+                    g.drawUI(*device_, e.node);
+                } catch (...) {
+                    failed = true;
+                    throw;
+                }
+            });
+            device_->flush();
+            g.drawnRect_ = device_->touched();
+            g.drawnKnown_ = true;
+        }
+        screenValid_ = !failed;
+        screenKey_ = uiKey;
+        ++interfaceLayerDraws_;
+        redrawn = true;
+        SDL_SetRenderTarget(renderer_, screen);
+    }
+    showLayer(screenLayer_, redrawn);
+}
+
+void RenderService::showLayer(SDL_Texture* picture, bool redrawn) {
+    const SDL_Rect all{0, 0, width_, height_};
+    if (mend_ && !redrawn && heldPicture_ == picture) {
+        ++mendedFrames_;
+        for (const SDL_Rect& r : drawnOver_) {
+            SDL_Rect part;
+            if (SDL_IntersectRect(&r, &all, &part)) SDL_RenderCopy(renderer_, picture, &part, &part);
+        }
+    } else {
+        SDL_RenderCopy(renderer_, picture, nullptr, &all);
+    }
+    drawnOver_.clear();
+    shownPicture_ = picture;
+}
+
+void RenderService::gatherInterface(const Camera& camera, float w, float h) {
+    const auto add = [this, w, h](Canvas& canvas) {
+        canvas.visit(w, h, [this](GameObject& object, const UiNode& node) {
+            for (const auto& c : object.components()) {
+                auto* g = dynamic_cast<Graphic*>(c.get());
+                if (g == nullptr || !g->enabled() || g->pendingDestroy()) continue;
+                uiList_.push_back({g, node, false});
+            }
+        });
+    };
+    {
+        const Gathered<Canvas*> canvases(cameraCanvases_);
+        for (Canvas* canvas : LiveList<Canvas>::items())
+            if (drawable(*canvas) && canvas->renderMode == CanvasMode::ScreenSpaceCamera &&
+                canvas->worldCamera.refersTo(&camera))
+                cameraCanvases_.push_back(canvas);
+        insertionSort(cameraCanvases_,
+                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        for (Canvas* canvas : cameraCanvases_) add(*canvas);
+    }
+    const Gathered<Canvas*> overlays(canvases_);
+    gather(canvases_);
+    insertionSort(canvases_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : canvases_)
+        if (canvas->renderMode == CanvasMode::ScreenSpaceOverlay || !canvas->worldCamera.alive() ||
+            !drawable(canvas->worldCamera.get()))
+            add(*canvas);
+}
+
+std::uint64_t RenderService::interfaceKey(std::size_t& held) {
+    PictureKey key;
+    key.add(device_->rasterScale());
+    held = 0;
+    const SDL_Rect everywhere{INT_MIN / 4, INT_MIN / 4, INT_MAX / 2, INT_MAX / 2};
+    for (UiEntry& e : uiList_) {
+        Graphic& g = *e.graphic;
+        PictureKey own;
+        own.add(std::uint64_t{g.handleId().index} << 32 | g.handleId().generation);
+        const Affine2& m = e.node.toPixels;
+        for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) own.add(v);
+        own.add(e.node.size);
+        own.add(e.node.pivot);
+        g.addPictureKey(own);
+        const bool fresh = g.seenFrame_ != framesDrawn_;
+        if (fresh) noteKey(g, own.value(), framesDrawn_);
+        const SDL_Rect drawn = g.drawnKnown_ ? g.drawnRect_ : everywhere;
+        e.inLayer = g.cacheable() && heldLongEnough(g) && !meets(drawn, outsideRects_);
+        if (fresh) g.heldFrames_ = e.inLayer ? g.heldFrames_ + 1 : 0;
+        if (e.inLayer) {
+            key.add(own.value());
+            ++held;
+        } else if (!SDL_RectEmpty(&drawn)) {
+            outsideRects_.push_back(drawn);
+        }
+    }
+    return key.value();
+}
+
+bool RenderService::crossesInterface(const SDL_Rect& drawn, std::size_t from) const {
+    for (std::size_t k = from; k < uiList_.size(); ++k)
+        if (uiList_[k].inLayer && SDL_HasIntersection(&drawn, &uiList_[k].graphic->drawnRect_)) return true;
+    return false;
+}
+
+void RenderService::drawInterfaceEntry(Graphic& graphic, const UiNode& node) {
+    Runtime::invoke(graphic, "render", [&] { graphic.drawUI(*device_, node); });
+}
+
+bool RenderService::drawInterfaceOverLayer(const Camera& camera, const View& view, bool whole) {
+    if (whole) {
+        for (const UiEntry& e : uiList_) drawInterfaceEntry(*e.graphic, e.node);
+        return false;
+    }
+    bool crossed = false;
+    for (std::size_t i = 0; i < uiList_.size(); ++i) {
+        const UiEntry& e = uiList_[i];
+        if (e.inLayer) continue;
+        Graphic& g = *e.graphic;
+        device_->resetTouched();
+        drawInterfaceEntry(g, e.node);
+        const SDL_Rect drawn = device_->touched();
+        g.drawnRect_ =
+            g.drawnKnown_ && g.movedFrame_ + 1 == framesDrawn_ ? joined(g.drawnRect_, drawn) : drawn;
+        g.drawnKnown_ = true;
+        g.movedFrame_ = framesDrawn_;
+        if (mend_ && !SDL_RectEmpty(&drawn)) drawnOver_.push_back(drawn);
+        crossed = crossed || crossesInterface(drawn, i + 1);
+    }
+    if (!crossed) return true;
+    // The interface over the layer is laid again next frame without the entries it crossed.
+    screenValid_ = false;
+    fillScreen(camera.backgroundColor);
+    {
+        const Gathered<DrawEntry> entries(drawList_);
+        gatherDrawList();
+        for (const DrawEntry& e : drawList_) {
+            Renderable& r = *e.renderable;
+            Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
+        }
+    }
+    for (const UiEntry& e : uiList_) drawInterfaceEntry(*e.graphic, e.node);
+    return false;
 }
 
 bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
@@ -439,10 +665,12 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
             r.drawnKnown_ && r.movedFrame_ + 1 == framesDrawn_ ? joined(r.drawnRect_, drawn) : drawn;
         r.drawnKnown_ = true;
         r.movedFrame_ = framesDrawn_;
+        if (mend_ && !SDL_RectEmpty(&drawn)) drawnOver_.push_back(drawn);
         for (std::size_t k = i + 1; k < drawList_.size() && !crossed; ++k) {
             const DrawEntry& above = drawList_[k];
             crossed = above.inLayer && SDL_HasIntersection(&drawn, &above.renderable->drawnRect_);
         }
+        crossed = crossed || crossesInterface(drawn, 0);
     }
     if (!crossed) return true;
     // The layer is drawn again next frame without the entries it crossed.

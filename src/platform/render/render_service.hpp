@@ -12,11 +12,13 @@
 #include "platform/base/math_types.hpp"
 #include "platform/render/render_device.hpp"
 #include "platform/objects/ref.hpp"
+#include "platform/ui/canvas.hpp"
 
 namespace crease {
 
 class Camera;
 class Canvas;
+class Graphic;
 class Renderable;
 class Texture;
 struct PicturePart;
@@ -66,6 +68,10 @@ public:
     void setLayerCaching(bool on) { layerCaching_ = on; }
     // How many times the layer was drawn, for tests and benchmarks.
     std::uint64_t layerDraws() const { return layerDraws_; }
+    // How many times the still interface was laid over a copy of the layer.
+    std::uint64_t interfaceLayerDraws() const { return interfaceLayerDraws_; }
+    // How many frames mended the last one instead of copying the whole layer.
+    std::uint64_t mendedFrames() const { return mendedFrames_; }
 
     RenderDevice& device() { return *device_; }
     int width() const { return width_; }
@@ -74,15 +80,32 @@ public:
 
 private:
     RenderService() = default;
-    // With a part: only its renderers over its background, and no canvas.
+    // With a part: only its renderers over its background, and no canvas. With the interface:
+    // the overlay canvases too, right after the camera's own.
     void drawCamera(Camera& camera, SDL_Texture* target, float w, float h, float rasterScale,
-                    const PicturePart* part = nullptr, bool useLayer = false);
+                    const PicturePart* part = nullptr, bool useLayer = false, bool withInterface = false);
     // Copies the layer to the screen, drawing it again first when its renderers changed; marks
-    // the entries of the draw list it holds.
+    // the entries of the draw list it holds. The still part of the gathered interface is laid
+    // over a copy of the layer, kept while neither changes.
     void drawLayer(const Camera& camera, const View& view, SDL_Texture* screen);
     // Draws over the layer the entries it does not hold. Where one of them drew on a place of
     // an entry above it in the layer, the picture is drawn again in full; returns false then.
     bool drawOverLayer(const Camera& camera, const View& view);
+    // Every renderer that draws, in drawing order (a part tells later which of them it shows).
+    void gatherDrawList();
+    // The camera's canvases and the overlays, in drawing order, into the interface list.
+    void gatherInterface(const Camera& camera, float w, float h);
+    // The key of the still interface over the layer; marks the entries it holds. Entries that
+    // stay out add where they drew to those of the draw list.
+    std::uint64_t interfaceKey(std::size_t& held);
+    // Draws the interface that is not in the layer, as drawOverLayer does the world; after a
+    // world drawn in full (`whole`), all of it. False when the picture was drawn in full.
+    bool drawInterfaceOverLayer(const Camera& camera, const View& view, bool whole);
+    // Lays `picture` on the screen: where the screen still holds it under what moved last
+    // frame, only over those places.
+    void showLayer(SDL_Texture* picture, bool redrawn);
+    void drawInterfaceEntry(Graphic& graphic, const UiNode& node);
+    bool crossesInterface(const SDL_Rect& drawn, std::size_t from) const;
     // The key of the layer that the draw list makes, and how many entries it holds (each is
     // marked); `note` keeps each entry's key to tell whether it holds still. An entry joins
     // when it holds still and no entry below it that stays out has drawn where it draws. With
@@ -94,6 +117,11 @@ private:
     // the part leaves out, when the layer holds the bottom of it, else cleared; returns how
     // many entries of the draw list that start drew.
     std::size_t partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part);
+    // Notes a drawn frame's key of a renderer or graphic, counting how long it has held.
+    template <class T>
+    static void noteKey(T& t, std::uint64_t key, std::uint64_t frame);
+    template <class T>
+    static bool heldLongEnough(const T& t);
     // The layer is copied 1:1, so only where the screen's pixels are render units.
     bool layerFits() const;
     void drawOverlays(float w, float h);
@@ -118,6 +146,19 @@ private:
     std::uint64_t layerKey_ = 0;
     bool layerValid_ = false;
     std::uint64_t layerDraws_ = 0;
+    SDL_Texture* screenLayer_ = nullptr;  // the layer with the still interface over it
+    std::uint64_t screenKey_ = 0;
+    bool screenValid_ = false;
+    std::uint64_t interfaceLayerDraws_ = 0;
+    // A software picture that nothing else draws on keeps the last frame. When that frame was
+    // a layer picture with what moved drawn over it, the next one mends only the places they
+    // drew on: `screenShows_` is that picture, `drawnOver_` those places.
+    bool mend_ = false;
+    SDL_Texture* screenShows_ = nullptr;
+    SDL_Texture* heldPicture_ = nullptr;
+    SDL_Texture* shownPicture_ = nullptr;
+    std::vector<SDL_Rect> drawnOver_;
+    std::uint64_t mendedFrames_ = 0;
     std::uint64_t framesDrawn_ = 0;
     bool drawnThisFrame_ = false;
 
@@ -140,6 +181,13 @@ private:
     std::vector<Canvas*> cameraCanvases_;
     static bool drawsBefore(const DrawEntry& a, const DrawEntry& b);
     std::vector<DrawEntry> drawList_;
+    // The interface over the layer camera when nothing else draws between them.
+    struct UiEntry {
+        Graphic* graphic;
+        UiNode node;
+        bool inLayer;
+    };
+    std::vector<UiEntry> uiList_;
     std::vector<SDL_Rect> outsideRects_;
     PictureParts repaired_;
 };

@@ -78,6 +78,9 @@ private:
     std::uint64_t seenKey_ = 0;
     std::uint64_t seenFrame_ = 0;
     std::uint32_t stillFrames_ = 0;
+    // Drawn frames in the layer since it last joined, and how restless it has shown itself.
+    std::uint32_t heldFrames_ = 0;
+    std::uint8_t restless_ = 0;
     // Where it drew on the screen: while it moves, everywhere it drew in its run of moving
     // frames; in the layer, where it drew there. Empty until it first draws.
     SDL_Rect drawnRect_{0, 0, 0, 0};

@@ -10,6 +10,7 @@ target_sources(crease_presentation PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/render_device.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render_service.cpp
     ${CMAKE_CURRENT_LIST_DIR}/renderable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rotation_frames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprite.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprite_renderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprite_shape.cpp

@@ -1,5 +1,8 @@
 #include "platform/text/label.hpp"
 
+#include <functional>
+#include <string_view>
+
 #include "platform/objects/game_object.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/text/font.hpp"
@@ -18,6 +21,19 @@ Font& Label::font() {
         fontSizeOf_ = fontSize;
     }
     return *font_;
+}
+
+void Label::addPictureKey(PictureKey& key) const {
+    Graphic::addPictureKey(key);
+    key.add(static_cast<std::uint64_t>(std::hash<std::string_view>()(text_)));
+    key.add(static_cast<std::uint64_t>(std::hash<std::string_view>()(fontFile)));
+    key.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(fontSize)));
+    key.add(static_cast<std::uint64_t>(alignment));
+    key.add(wordWrap);
+    key.add(lineSpacing);
+    // Glyphs drawn anew may move the atlas's coordinates.
+    key.add(font_ ? font_->id() : 0);
+    key.add(std::uint64_t{font_ ? font_->version() : 0u});
 }
 
 void Label::forceMeshUpdate() {

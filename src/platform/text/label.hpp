@@ -26,6 +26,7 @@ public:
         return layout_;
     }
     Font& font();
+    void addPictureKey(PictureKey& key) const override;
 
     std::string fontFile;
     std::int32_t fontSize = 36;

@@ -9,6 +9,7 @@ class Text : public Label {
 public:
     static void describe(TypeBuilder<Text>& t);
     void drawUI(RenderDevice& device, const UiNode& node) override;
+    bool cacheable() const override { return true; }
 };
 
 }  // namespace crease

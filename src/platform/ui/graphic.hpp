@@ -1,7 +1,12 @@
 #pragma once
 
+#include <SDL_rect.h>
+
+#include <cstdint>
+
 #include "platform/objects/component.hpp"
 #include "platform/base/math_types.hpp"
+#include "platform/render/renderable.hpp"
 #include "platform/render/tinted.hpp"
 
 namespace crease {
@@ -29,11 +34,28 @@ public:
     void setStateTint(Color c) { stateTint_ = c; }
     Color stateTint() const { return stateTint_; }
 
+    // Whether the picture may join the cached layer under what moves, as a still renderer
+    // does: only a graphic whose key holds everything it draws besides its rectangle.
+    virtual bool cacheable() const { return false; }
+    virtual void addPictureKey(PictureKey& key) const { key.add(drawColor()); }
+
     Color color;
     bool raycastTarget = true;
 
 private:
+    friend class RenderService;
     Color stateTint_;
+    // As a renderer's: its key when last drawn, for how many drawn frames it held, and where
+    // it drew.
+    std::uint64_t seenKey_ = 0;
+    std::uint64_t seenFrame_ = 0;
+    std::uint32_t stillFrames_ = 0;
+    // Drawn frames in the layer since it last joined, and how restless it has shown itself.
+    std::uint32_t heldFrames_ = 0;
+    std::uint8_t restless_ = 0;
+    SDL_Rect drawnRect_{0, 0, 0, 0};
+    bool drawnKnown_ = false;
+    std::uint64_t movedFrame_ = 0;
 };
 
 }  // namespace crease

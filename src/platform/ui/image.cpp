@@ -56,6 +56,16 @@ Vec2 rayToEdge(Vec2 c, Vec2 lo, Vec2 hi, float angle) {
 
 }  // namespace
 
+void Image::addPictureKey(PictureKey& key) const {
+    Graphic::addPictureKey(key);
+    key.add(sprite ? sprite->id() : 0);
+    key.add(static_cast<std::uint64_t>(type));
+    key.add(static_cast<std::uint64_t>(fillMethod));
+    key.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(fillOrigin)));
+    key.add(fillAmount);
+    key.add(fillClockwise);
+}
+
 void Image::drawUI(RenderDevice& device, const UiNode& node) {
     const Color col = drawColor();
     if (col.a <= 0 || node.size.x <= 0 || node.size.y <= 0) return;

@@ -25,6 +25,8 @@ class Image : public Graphic {
 public:
     static void describe(TypeBuilder<Image>& t);
     void drawUI(RenderDevice& device, const UiNode& node) override;
+    bool cacheable() const override { return true; }
+    void addPictureKey(PictureKey& key) const override;
 
     SpritePtr sprite;
     ImageType type = ImageType::Simple;

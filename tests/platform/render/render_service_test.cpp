@@ -119,5 +119,31 @@ TEST_F(PresentationTest, ARendererDeclaredStillJoinsTheLayerAndTellsItsChanges) 
     }
 }
 
+// A picture that changes every dozen frames, as grass that boils does, would join the layer
+// and leave it again each time, drawing the layer twice a dozen frames: after a few such
+// leaves it stays out, while one that holds still for good joins as soon as ever.
+TEST_F(PresentationTest, APictureThatKeepsChangingSoonStopsJoiningTheLayer) {
+    camera();
+    RenderService& render = Runtime::current().requireService<RenderService>();
+    Patch& restless = object("boiling").addComponent<Patch>();
+    restless.isStatic = true;
+    frames(1);
+    const std::uint64_t start = render.layerDraws();
+    for (int i = 0; i < 360; ++i) {
+        if (i % 12 == 11) restless.markChanged();
+        draw();
+    }
+    EXPECT_LE(render.layerDraws() - start, 8u) << "the layer is drawn again each time it joins and leaves";
+    Patch& still = object("still").addComponent<Patch>();
+    still.isStatic = true;
+    still.gameObject().transform().setLocalPosition({-3, 0, 0});
+    frames(1);
+    for (int i = 0; i < 10; ++i) draw();
+    const std::uint64_t draws = render.layerDraws();
+    draw();
+    EXPECT_EQ(render.layerDraws(), draws) << "a picture that holds still joins after a few frames";
+    EXPECT_TRUE(near(pixel(640 - 3 * 72, 360), kRed));
+}
+
 }  // namespace
 }  // namespace crease::test

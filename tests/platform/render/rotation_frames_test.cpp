@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/rotation_frames.hpp"
+
+namespace crease::test {
+namespace {
+
+// A 4 x 2 picture whose pixels all differ, so that any wrong turn or mirror shows.
+struct Picture {
+    std::vector<Uint32> pixels{0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0,
+                               0xFFC0B0A0, 0x80906000, 0xFF605040, 0xFF302010};
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 4, 2, 32, 16, SDL_PIXELFORMAT_ARGB8888);
+    ~Picture() { SDL_FreeSurface(surface); }
+    Uint32 at(int x, int y) const { return pixels[static_cast<std::size_t>(y * 4 + x)]; }
+};
+
+// Right angles move whole pixels: the frame holds the picture's own pixels, turned clockwise
+// on the screen (y down), and clear around them.
+TEST(RotationFrames, RightAnglesTurnPixelsExactlyAndClockwise) {
+    Picture p;
+    ASSERT_NE(p.surface, nullptr);
+    struct Case {
+        double degrees;
+        int w, h;
+        // Source pixel (x, y) lands at frame pixel where(x, y).
+        SDL_Point (*where)(int x, int y);
+    };
+    const Case cases[] = {
+        {0, 4, 2,
+         [](int x, int y) {
+             return SDL_Point{x, y};
+         }},
+        // Clockwise a quarter: the top row becomes the right column, read downwards.
+        {90, 2, 4,
+         [](int x, int y) {
+             return SDL_Point{1 - y, x};
+         }},
+        {180, 4, 2,
+         [](int x, int y) {
+             return SDL_Point{3 - x, 1 - y};
+         }},
+        {-90, 2, 4,
+         [](int x, int y) {
+             return SDL_Point{y, 3 - x};
+         }},
+        {450, 2, 4,
+         [](int x, int y) {
+             return SDL_Point{1 - y, x};
+         }},
+    };
+    std::vector<Uint32> out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        // Two pixels of clear border on each side.
+        RotationFrames::turn(*p.surface, c.degrees, c.w + 4, c.h + 4, out);
+        std::vector<Uint32> expected(static_cast<std::size_t>((c.w + 4) * (c.h + 4)), 0);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const SDL_Point at = c.where(x, y);
+                expected[static_cast<std::size_t>((at.y + 2) * (c.w + 4) + at.x + 2)] = p.at(x, y);
+            }
+        EXPECT_EQ(out, expected);
+    }
+}
+
+// Between texels a clear neighbour lends no colour: the half-see-through pixel's colour stays.
+TEST(RotationFrames, BlendsWithPremultipliedColourSoEdgesDoNotDarken) {
+    std::vector<Uint32> px{0xFF2080E0, 0x00000000};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 2, 1, 32, 8, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    std::vector<Uint32> out;
+    // A frame one pixel wider, so its pixel centres fall halfway between the source's.
+    RotationFrames::turn(*s, 0, 3, 1, out);
+    SDL_FreeSurface(s);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0], 0x802080E0u);
+    EXPECT_EQ(out[1], 0x802080E0u);
+    EXPECT_EQ(out[2], 0u);
+}
+
+// Enough frames that the rim moves at most half a pixel a step, a multiple of four, bounded.
+TEST(RotationFrames, FrameCountKeepsTheRimStepBelowHalfAPixel) {
+    for (const SDL_Point size :
+         {SDL_Point{2, 2}, SDL_Point{40, 40}, SDL_Point{64, 30}, SDL_Point{2000, 2000}}) {
+        SCOPED_TRACE(size.x);
+        const int n = RotationFrames::framesFor(size.x, size.y);
+        EXPECT_EQ(n % 4, 0);
+        EXPECT_GE(n, 16);
+        EXPECT_LE(n, 1440);
+        const double rim = 3.14159265358979 * std::sqrt(double(size.x) * size.x + double(size.y) * size.y);
+        if (n < 1440) {
+            EXPECT_LE(rim / n, 0.5);
+        }
+    }
+}
+
+// The nearest frame of any angle, either way round and past a whole turn.
+TEST(RotationFrames, NearestPicksTheClosestFrameOfAnyAngle) {
+    std::vector<Uint32> px(16, 0xFFFFFFFF);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 4, 4, 32, 16, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(r, nullptr);
+    {
+        const RotationFrames frames(r, *s);
+        const int n = frames.count();
+        ASSERT_EQ(n, RotationFrames::framesFor(4, 4));
+        const double step = 360.0 / n;
+        EXPECT_EQ(frames.frameWidth() % 2, 0);
+        EXPECT_GE(frames.frameWidth(), 8);
+        SDL_Texture* first = frames.nearest(0);
+        EXPECT_EQ(frames.nearest(step * 0.4), first);
+        EXPECT_EQ(frames.nearest(-step * 0.4), first);
+        EXPECT_EQ(frames.nearest(360 + step * 0.4), first);
+        EXPECT_NE(frames.nearest(step * 0.6), first);
+        EXPECT_EQ(frames.nearest(step * 0.6), frames.nearest(-360 + step * 1.2));
+        EXPECT_EQ(frames.nearest(-step), frames.nearest(360 - step));
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(screen);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace crease::test
