@@ -271,8 +271,12 @@ void RenderDevice::begin(SDL_Texture* target, Color clear) {
     SDL_RenderClear(renderer_);
 }
 
-const RotationFrames& RenderDevice::turnedFrames(SDL_Texture* art, Turned& turned, int w, int h) {
-    if (turned.frames) return *turned.frames;
+RotationFrames* RenderDevice::turnedFrames(SDL_Texture* art, Turned& turned, int w, int h) {
+    if (turned.frames || turned.tooLarge) return turned.frames.get();
+    if (!RotationFrames::keepsFrames(w, h)) {
+        turned.tooLarge = true;
+        return nullptr;
+    }
     // The art's pixels at that size, read back through a render target: a texture keeps no
     // surface to read.
     SDL_Texture* scratch =
@@ -309,7 +313,7 @@ const RotationFrames& RenderDevice::turnedFrames(SDL_Texture* art, Turned& turne
     release();
     turned.w = w;
     turned.h = h;
-    return *turned.frames;
+    return turned.frames.get();
 }
 
 void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
@@ -319,24 +323,24 @@ void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle
     if (it != turned_.end() && dst.w >= 1 && dst.h >= 1) {
         const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
         Turned& turned = it->second;
-        const RotationFrames& frames = turnedFrames(texture, turned, w, h);
+        RotationFrames* frames = turnedFrames(texture, turned, w, h);
         const float sx = dst.w / static_cast<float>(turned.w), sy = dst.h / static_cast<float>(turned.h);
         const bool own = w == turned.w && h == turned.h;
         // Otherwise only a picture scaled alike along both axes, to within a pixel, turns into
         // a scaled frame.
         const float pixel = 1.0f / static_cast<float>(std::min(turned.w, turned.h));
-        if (own || std::abs(sx - sy) <= pixel * std::max(sx, sy)) {
-            SDL_Texture* frame = frames.nearest(angle);
-            const float fw = static_cast<float>(frames.frameWidth()) * (own ? 1 : sx),
-                        fh = static_cast<float>(frames.frameHeight()) * (own ? 1 : sy);
+        if (frames != nullptr && (own || std::abs(sx - sy) <= pixel * std::max(sx, sy))) {
+            const RotationFrames::Frame frame = frames->nearest(angle);
+            const float fw = static_cast<float>(frames->frameWidth()) * (own ? 1 : sx),
+                        fh = static_cast<float>(frames->frameHeight()) * (own ? 1 : sy);
             SDL_FRect to{dst.x + (dst.w - fw) / 2, dst.y + (dst.h - fh) / 2, fw, fh};
             // At its own size, on whole pixels: a plain copy without a stretch.
             if (own) to = {std::round(to.x), std::round(to.y), fw, fh};
             touch(to.x, to.y, to.x + to.w, to.y + to.h);
             const SDL_Color c = toSdl(tint);
-            SDL_SetTextureColorMod(frame, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(frame, c.a);
-            SDL_RenderCopyF(renderer_, frame, nullptr, &to);
+            SDL_SetTextureColorMod(frame.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(frame.texture, c.a);
+            SDL_RenderCopyF(renderer_, frame.texture, &frame.source, &to);
             return;
         }
     }

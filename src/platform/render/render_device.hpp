@@ -138,9 +138,11 @@ private:
     struct Turned {
         std::unique_ptr<RotationFrames> frames;
         int w = 0, h = 0;
+        bool tooLarge = false;
     };
     std::unordered_map<SDL_Texture*, Turned> turned_;
-    const RotationFrames& turnedFrames(SDL_Texture* art, Turned& turned, int w, int h);
+    // Null for a picture too large to keep frames of.
+    RotationFrames* turnedFrames(SDL_Texture* art, Turned& turned, int w, int h);
     SDL_Rect touched_{0, 0, 0, 0};
     PictureParts touchedParts_;
     void touch(float x0, float y0, float x1, float y1);

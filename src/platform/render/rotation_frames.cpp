@@ -13,9 +13,24 @@ namespace {
 // The largest step, in pixels along the rim, between neighbouring frames.
 constexpr double kRimStep = 0.5;
 constexpr int kMostFrames = 1440;
+// The largest sheet of frames a picture keeps.
+constexpr double kMostSheetBytes = 32.0 * 1024 * 1024;
+constexpr int kMostSheetSide = 8192;
 
 // The smallest size from `least` up that has the parity of `like`.
 int withParity(int least, int like) { return least + ((least ^ like) & 1); }
+
+struct Layout {
+    int width, height, count, columns, rows;
+};
+
+// Frames of room for any turn, in a sheet about as wide as high.
+Layout layoutFor(int w, int h) {
+    const int least = static_cast<int>(std::ceil(std::sqrt(double(w) * w + double(h) * h))) + 2;
+    const int n = RotationFrames::framesFor(w, h);
+    const int columns = static_cast<int>(std::ceil(std::sqrt(double(n))));
+    return {withParity(least, w), withParity(least, h), n, columns, (n + columns - 1) / columns};
+}
 
 }  // namespace
 
@@ -24,6 +39,13 @@ int RotationFrames::framesFor(int w, int h) {
     // A multiple of four, so that right angles have frames of their own.
     const int n = static_cast<int>(std::ceil(rim / kRimStep / 4)) * 4;
     return std::clamp(n, 16, kMostFrames);
+}
+
+bool RotationFrames::keepsFrames(int w, int h) {
+    if (w < 1 || h < 1) return false;
+    const Layout l = layoutFor(w, h);
+    const double sheetW = double(l.width) * l.columns, sheetH = double(l.height) * l.rows;
+    return sheetW <= kMostSheetSide && sheetH <= kMostSheetSide && sheetW * sheetH * 4 <= kMostSheetBytes;
 }
 
 void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int h, std::vector<Uint32>& out) {
@@ -60,9 +82,8 @@ void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int 
             add(texel(x0 + 1, y0), tu * (1 - tv));
             add(texel(x0, y0 + 1), (1 - tu) * tv);
             add(texel(x0 + 1, y0 + 1), tu * tv);
-            const auto byte = [](double c) {
-                return static_cast<Uint32>(std::clamp(std::lround(c), 0L, 255L));
-            };
+            // Rounded half up, as lround does for these non-negative values, without its cost.
+            const auto byte = [](double c) { return static_cast<Uint32>(std::min(c + 0.5, 255.0)); };
             const Uint32 outAlpha = byte(alpha);
             if (outAlpha == 0) continue;
             out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
@@ -71,40 +92,50 @@ void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int 
 }
 
 RotationFrames::RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source) {
-    const int least =
-        static_cast<int>(std::ceil(std::sqrt(double(source.w) * source.w + double(source.h) * source.h))) + 2;
-    width_ = withParity(least, source.w);
-    height_ = withParity(least, source.h);
-    const int n = framesFor(source.w, source.h);
-    frames_.reserve(static_cast<std::size_t>(n));
-    std::vector<Uint32> pixels;
-    try {
-        for (int i = 0; i < n; ++i) {
-            turn(source, 360.0 * i / n, width_, height_, pixels);
-            SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                               width_, height_);
-            if (t == nullptr) throw std::runtime_error(std::string("no turned picture: ") + SDL_GetError());
-            frames_.push_back(t);
-            SDL_UpdateTexture(t, nullptr, pixels.data(), width_ * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        }
-    } catch (...) {
-        for (SDL_Texture* t : frames_) SDL_DestroyTexture(t);
-        throw;
+    if (source.format->format != SDL_PIXELFORMAT_ARGB8888)
+        throw std::invalid_argument("a turned picture needs ARGB8888 pixels");
+    if (!keepsFrames(source.w, source.h))
+        throw std::invalid_argument("a picture of " + std::to_string(source.w) + " x " +
+                                    std::to_string(source.h) +
+                                    " pixels is too large to keep turned frames of");
+    const Layout l = layoutFor(source.w, source.h);
+    width_ = l.width;
+    height_ = l.height;
+    count_ = l.count;
+    columns_ = l.columns;
+    source_ = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&source), SDL_PIXELFORMAT_ARGB8888, 0);
+    sheet_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                               width_ * columns_, height_ * l.rows);
+    if (source_ == nullptr || sheet_ == nullptr) {
+        const std::string why = SDL_GetError();
+        if (source_) SDL_FreeSurface(source_);
+        if (sheet_) SDL_DestroyTexture(sheet_);
+        throw std::runtime_error("no sheet of turned frames: " + why);
     }
+    SDL_SetTextureBlendMode(sheet_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sheet_, SDL_ScaleModeLinear);
+    turned_.assign(static_cast<std::size_t>(count_), false);
+    pixels_.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
 }
 
 RotationFrames::~RotationFrames() {
-    for (SDL_Texture* t : frames_) SDL_DestroyTexture(t);
+    SDL_DestroyTexture(sheet_);
+    SDL_FreeSurface(source_);
 }
 
-SDL_Texture* RotationFrames::nearest(double degrees) const {
-    const double n = static_cast<double>(frames_.size());
+RotationFrames::Frame RotationFrames::nearest(double degrees) {
     double turns = std::fmod(degrees / 360, 1.0);
     if (turns < 0) turns += 1;
-    const auto i = static_cast<std::size_t>(std::lround(turns * n)) % frames_.size();
-    return frames_[i];
+    const auto i = static_cast<int>(std::lround(turns * count_)) % count_;
+    const SDL_Rect at{(i % columns_) * width_, (i / columns_) * height_, width_, height_};
+    if (!turned_[static_cast<std::size_t>(i)]) {
+        turn(*source_, 360.0 * i / count_, width_, height_, pixels_);
+        if (SDL_UpdateTexture(sheet_, &at, pixels_.data(), width_ * 4) != 0)
+            throw std::runtime_error(std::string("cannot keep a turned frame: ") + SDL_GetError());
+        turned_[static_cast<std::size_t>(i)] = true;
+        ++made_;
+    }
+    return {sheet_, at};
 }
 
 }  // namespace crease

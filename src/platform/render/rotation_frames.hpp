@@ -6,13 +6,20 @@
 
 namespace crease {
 
-// A picture turned ahead of use to evenly spaced angles. The software renderer turns a picture
-// for each turned copy through a temporary surface, many times the cost of a plain copy; a
-// spinning star or pinwheel drawn from these frames is a plain copy of the nearest one. The
-// angles are close enough that the rim of the picture moves by at most half a pixel a step.
+// A picture turned to evenly spaced angles. The software renderer turns a picture for each
+// turned copy through a temporary surface, many times the cost of a plain copy; a spinning star
+// or pinwheel drawn from these frames is a plain copy of the nearest one. The angles are close
+// enough that the rim of the picture moves by at most half a pixel a step. Each frame is turned
+// the first time it is asked for, into one sheet made up front: the first turn of a spinning
+// star costs a frame at a time rather than a stall, and later frames take nothing from the heap.
 class RotationFrames {
 public:
-    // `source` is straight-alpha ARGB8888; the frames become textures of `renderer`.
+    struct Frame {
+        SDL_Texture* texture;
+        SDL_Rect source;
+    };
+
+    // `source` is straight-alpha ARGB8888 and is copied; the sheet is a texture of `renderer`.
     RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source);
     ~RotationFrames();
     RotationFrames(const RotationFrames&) = delete;
@@ -20,13 +27,18 @@ public:
 
     // How many frames a picture of w x h pixels gets.
     static int framesFor(int w, int h);
+    // Whether a picture of w x h pixels keeps frames at all: a large one would need a sheet of
+    // many megabytes, and turns as SDL turns it instead.
+    static bool keepsFrames(int w, int h);
     // The frame nearest the picture turned `degrees` clockwise on the screen, as SDL turns.
-    SDL_Texture* nearest(double degrees) const;
+    Frame nearest(double degrees);
+    // How many frames were turned so far.
+    int made() const { return made_; }
     // Each frame's size in source pixels, centred on the picture's centre: room for any turn,
     // and of the picture's own parity, so that a frame near a right angle stays sharp.
     int frameWidth() const { return width_; }
     int frameHeight() const { return height_; }
-    int count() const { return static_cast<int>(frames_.size()); }
+    int count() const { return count_; }
 
     // One frame's pixels: `source` turned `degrees` clockwise about its centre into a picture of
     // w x h pixels, sampled bilinearly with premultiplied colour so that clear pixels lend no
@@ -34,8 +46,11 @@ public:
     static void turn(const SDL_Surface& source, double degrees, int w, int h, std::vector<Uint32>& out);
 
 private:
-    int width_ = 0, height_ = 0;
-    std::vector<SDL_Texture*> frames_;
+    int width_ = 0, height_ = 0, count_ = 0, columns_ = 0, made_ = 0;
+    SDL_Surface* source_ = nullptr;
+    SDL_Texture* sheet_ = nullptr;
+    std::vector<bool> turned_;
+    std::vector<Uint32> pixels_;
 };
 
 }  // namespace crease

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/render/rotation_frames.hpp"
@@ -101,28 +102,65 @@ TEST(RotationFrames, FrameCountKeepsTheRimStepBelowHalfAPixel) {
     }
 }
 
-// The nearest frame of any angle, either way round and past a whole turn.
-TEST(RotationFrames, NearestPicksTheClosestFrameOfAnyAngle) {
+bool sameFrame(const RotationFrames::Frame& a, const RotationFrames::Frame& b) {
+    return a.texture == b.texture && SDL_RectEquals(&a.source, &b.source);
+}
+
+// The nearest frame of any angle, either way round and past a whole turn; each is turned once,
+// when first asked for.
+TEST(RotationFrames, NearestPicksTheClosestFrameOfAnyAngleTurningEachOnce) {
     std::vector<Uint32> px(16, 0xFFFFFFFF);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 4, 4, 32, 16, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
     ASSERT_NE(r, nullptr);
     {
-        const RotationFrames frames(r, *s);
+        RotationFrames frames(r, *s);
         const int n = frames.count();
         ASSERT_EQ(n, RotationFrames::framesFor(4, 4));
+        EXPECT_EQ(frames.made(), 0);
         const double step = 360.0 / n;
         EXPECT_EQ(frames.frameWidth() % 2, 0);
         EXPECT_GE(frames.frameWidth(), 8);
-        SDL_Texture* first = frames.nearest(0);
-        EXPECT_EQ(frames.nearest(step * 0.4), first);
-        EXPECT_EQ(frames.nearest(-step * 0.4), first);
-        EXPECT_EQ(frames.nearest(360 + step * 0.4), first);
-        EXPECT_NE(frames.nearest(step * 0.6), first);
-        EXPECT_EQ(frames.nearest(step * 0.6), frames.nearest(-360 + step * 1.2));
-        EXPECT_EQ(frames.nearest(-step), frames.nearest(360 - step));
+        const RotationFrames::Frame first = frames.nearest(0);
+        EXPECT_EQ(first.source.w, frames.frameWidth());
+        EXPECT_TRUE(sameFrame(frames.nearest(step * 0.4), first));
+        EXPECT_TRUE(sameFrame(frames.nearest(-step * 0.4), first));
+        EXPECT_TRUE(sameFrame(frames.nearest(360 + step * 0.4), first));
+        EXPECT_EQ(frames.made(), 1);
+        EXPECT_FALSE(sameFrame(frames.nearest(step * 0.6), first));
+        EXPECT_TRUE(sameFrame(frames.nearest(step * 0.6), frames.nearest(-360 + step * 1.2)));
+        EXPECT_TRUE(sameFrame(frames.nearest(-step), frames.nearest(360 - step)));
+        EXPECT_EQ(frames.made(), 3);
+
+        // A turned frame holds the picture's pixels: a quarter turn of a white square is white
+        // in the middle of its frame.
+        const RotationFrames::Frame quarter = frames.nearest(90);
+        SDL_Surface* read = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_RenderClear(r);
+        const SDL_Rect to{0, 0, quarter.source.w, quarter.source.h};
+        SDL_SetTextureBlendMode(quarter.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, quarter.texture, &quarter.source, &to);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels, read->pitch);
+        EXPECT_EQ(static_cast<const Uint32*>(read->pixels)[4 * 8 + 4] & 0xFFFFFF, 0xFFFFFFu);
+        SDL_FreeSurface(read);
     }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(screen);
+    SDL_FreeSurface(s);
+}
+
+// A picture whose frames would need a sheet of many megabytes keeps none.
+TEST(RotationFrames, ALargePictureKeepsNoFrames) {
+    EXPECT_TRUE(RotationFrames::keepsFrames(64, 64));
+    EXPECT_FALSE(RotationFrames::keepsFrames(600, 400));
+    EXPECT_FALSE(RotationFrames::keepsFrames(0, 10));
+    std::vector<Uint32> px(600 * 400, 0xFFFFFFFF);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 600, 400, 32, 2400, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    EXPECT_THROW(RotationFrames(r, *s), std::invalid_argument);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(screen);
     SDL_FreeSurface(s);
