@@ -61,6 +61,28 @@ SDL_Rect PictureParts::bounds() const {
     return all;
 }
 
+int PictureParts::groups(std::array<SDL_Rect, kCapacity>& out, int gap) const {
+    int n = 0;
+    for (const SDL_Rect& r : rects()) out[static_cast<std::size_t>(n++)] = r;
+    const auto near = [gap](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x < b.x + b.w + gap && b.x < a.x + a.w + gap && a.y < b.y + b.h + gap &&
+               b.y < a.y + a.h + gap;
+    };
+    // A group that grows may come near one it passed before: merge until nothing is near.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j)
+                if (near(out[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(j)])) {
+                    out[static_cast<std::size_t>(i)] =
+                        unionOf(out[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(j)]);
+                    out[static_cast<std::size_t>(j--)] = out[static_cast<std::size_t>(--n)];
+                    merged = true;
+                }
+    }
+    return n;
+}
+
 void PictureParts::clipTo(const SDL_Rect& bounds) {
     int kept = 0;
     for (int i = 0; i < count_; ++i) {

@@ -22,6 +22,11 @@ public:
     std::span<const SDL_Rect> rects() const { return {rects_.data(), static_cast<std::size_t>(count_)}; }
     // The smallest rectangle that holds every part; empty when there is none.
     SDL_Rect bounds() const;
+    // The bounds of each group of parts that lie within `gap` pixels of one another, into `out`;
+    // returns how many. A scaled copy of a group cannot open seams between its parts, and
+    // groups far apart (a star on one side of the flap, a pinwheel on the other) are copied
+    // without the clear paper between them.
+    int groups(std::array<SDL_Rect, kCapacity>& out, int gap) const;
     bool empty() const { return count_ == 0; }
 
 private:

@@ -194,9 +194,14 @@ void RenderDevice::drawPremultiplied(const Texture& texture, const SDL_Rect& fro
     // Outside what the picture covers it is clear and adds nothing: only its parts are copied,
     // each to where it lies in the whole copy.
     const PictureParts& parts = drawnParts(texture);
-    const SDL_Rect bounds = parts.bounds();
     const bool unscaled = to.w == static_cast<float>(fromAll.w) && to.h == static_cast<float>(fromAll.h);
-    for (const SDL_Rect& part : unscaled ? parts.rects() : std::span<const SDL_Rect>(&bounds, 1)) {
+    // Scaled, each part sampled on its own could sit a pixel off its neighbour: groups of
+    // parts that touch are copied whole.
+    const std::span<const SDL_Rect> copied =
+        unscaled
+            ? parts.rects()
+            : std::span<const SDL_Rect>(groups_.data(), static_cast<std::size_t>(parts.groups(groups_, 2)));
+    for (const SDL_Rect& part : copied) {
         SDL_Rect from;
         if (!SDL_IntersectRect(&fromAll, &part, &from)) continue;
         const float left = static_cast<float>(from.x - fromAll.x),

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -145,6 +146,7 @@ private:
     RotationFrames* turnedFrames(SDL_Texture* art, Turned& turned, int w, int h);
     SDL_Rect touched_{0, 0, 0, 0};
     PictureParts touchedParts_;
+    std::array<SDL_Rect, PictureParts::kCapacity> groups_{};
     void touch(float x0, float y0, float x1, float y1);
     std::vector<SDL_Vertex> passVertices_;
     std::unordered_map<std::uint64_t, Atlas> atlases_;

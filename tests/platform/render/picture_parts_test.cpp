@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -86,6 +88,36 @@ TEST(PictureParts, ClippedToThePictureKeepsWhatLiesInside) {
     const SDL_Rect bounds = parts.bounds(), want{0, 0, 1280, 720};
     EXPECT_TRUE(SDL_RectEquals(&bounds, &want));
     expectCover(parts, {{0, 0, 15, 15}, {1270, 700, 10, 20}}, 1280, 720);
+}
+
+// Parts within the gap of one another, through any chain, come out as one group; parts far
+// apart stay apart, so a scaled copy skips the clear paper between them.
+TEST(PictureParts, GroupsJoinPartsThatLieNearOneAnother) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Rect> added;
+        std::vector<SDL_Rect> groups;
+    };
+    const std::vector<Case> cases{
+        {"far apart", {{0, 0, 10, 10}, {300, 200, 20, 20}}, {{0, 0, 10, 10}, {300, 200, 20, 20}}},
+        {"a gap of one pixel", {{0, 0, 10, 10}, {11, 0, 10, 10}}, {{0, 0, 21, 10}}},
+        {"a gap of three pixels", {{0, 0, 10, 10}, {13, 0, 10, 10}}, {{0, 0, 10, 10}, {13, 0, 10, 10}}},
+        // The third joins the first only once the first has grown to meet the second.
+        {"a chain", {{100, 0, 10, 10}, {0, 0, 10, 10}, {11, 0, 88, 10}}, {{0, 0, 110, 10}}},
+        {"nothing", {}, {}},
+    };
+    std::array<SDL_Rect, PictureParts::kCapacity> out{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureParts parts;
+        for (const SDL_Rect& r : c.added) parts.add(r);
+        const int n = parts.groups(out, 2);
+        std::vector<SDL_Rect> got(out.begin(), out.begin() + n);
+        auto before = [](const SDL_Rect& a, const SDL_Rect& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+        std::sort(got.begin(), got.end(), before);
+        ASSERT_EQ(got.size(), c.groups.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(SDL_RectEquals(&got[i], &c.groups[i])) << i;
+    }
 }
 
 }  // namespace
