@@ -34,6 +34,10 @@ constexpr float kUprightBrightness = 0.72f;
 constexpr float kFlatBrightnessGain = 0.28f;
 // The paper veil's strength over the half in the air, with the flap upright.
 constexpr float kVeilAlpha = 0.45f;
+// A veil fainter than this, as the flap leaves or meets the paper, moves an outline under it
+// by a few levels for a frame: it is not drawn, which on a software renderer saves blending
+// half the screen in the fold's first frame.
+constexpr float kFaintestVeil = 1.0f / 16;
 
 SDL_Color shade(float brightness, float alpha) {
     const auto v = static_cast<Uint8>(std::clamp(brightness, 0.0f, 1.0f) * 255.0f);
@@ -355,7 +359,7 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
             device.triangles(device.white(), vertices_.data(), count, indices_.data(), indexCount);
     };
     // A veil of paper shows the half in the air; it is clear where the flap lies flat.
-    if (const float veil = kVeilAlpha * sn * paperColor.a * color.a; veil > 0)
+    if (const float veil = kVeilAlpha * sn * paperColor.a * color.a; veil >= kFaintestVeil)
         flap(nullptr, 0, halfAlong, kStrips,
              toSdl({paperColor.r * light, paperColor.g * light, paperColor.b * light, veil}));
     if (const TexturePtr& pieces = back ? flapBack : flapFront)
