@@ -66,20 +66,18 @@ void gather(std::vector<T*>& out) {
 
 }  // namespace
 
-template <class T>
-void RenderService::noteKey(T& t, std::uint64_t key, std::uint64_t frame) {
-    const bool same = t.seenFrame_ != 0 && t.seenKey_ == key;
-    if (!same && t.heldFrames_ > 0)
-        t.restless_ =
-            t.heldFrames_ < kSettledFrames ? std::min<std::uint8_t>(t.restless_ + 1, kMostRestless) : 0;
-    t.stillFrames_ = same ? t.stillFrames_ + 1 : 0;
-    t.seenKey_ = key;
-    t.seenFrame_ = frame;
+void RenderService::noteKey(LayerTrack& t, std::uint64_t key, std::uint64_t frame) {
+    const bool same = t.seenFrame != 0 && t.seenKey == key;
+    if (!same && t.heldFrames > 0)
+        t.restless =
+            t.heldFrames < kSettledFrames ? std::min<std::uint8_t>(t.restless + 1, kMostRestless) : 0;
+    t.stillFrames = same ? t.stillFrames + 1 : 0;
+    t.seenKey = key;
+    t.seenFrame = frame;
 }
 
-template <class T>
-bool RenderService::heldLongEnough(const T& t) {
-    return t.stillFrames_ >= kStillFrames << (2 * t.restless_);
+bool RenderService::heldLongEnough(const LayerTrack& t) {
+    return t.stillFrames >= kStillFrames << (2 * t.restless);
 }
 
 std::unique_ptr<RenderService> RenderService::desktop(SDL_Window* window, SDL_Renderer* renderer, int width,
@@ -432,15 +430,15 @@ std::uint64_t RenderService::layerKey(const View& view, Color background, std::s
         const Affine2 m = r.transform().worldMatrix();
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) own.add(v);
         r.addPictureKey(own);
-        const bool fresh = note && r.seenFrame_ != framesDrawn_;
-        if (fresh) noteKey(r, own.value(), framesDrawn_);
+        const bool fresh = note && r.layer_.seenFrame != framesDrawn_;
+        if (fresh) noteKey(r.layer_, own.value(), framesDrawn_);
         // What a part leaves out counts as the layer last drew it: only where it lay matters.
-        const bool leftOut = part != nullptr && r.seenFrame_ != 0 && !part->shows(part->context, r);
-        const SDL_Rect drawn = r.drawnKnown_ ? r.drawnRect_ : everywhere;
-        e.inLayer = r.cacheable() && heldLongEnough(r) && !meets(drawn, outsideRects_);
-        if (fresh) r.heldFrames_ = e.inLayer ? r.heldFrames_ + 1 : 0;
+        const bool leftOut = part != nullptr && r.layer_.seenFrame != 0 && !part->shows(part->context, r);
+        const SDL_Rect drawn = r.layer_.drawnKnown ? r.layer_.drawnRect : everywhere;
+        e.inLayer = r.cacheable() && heldLongEnough(r.layer_) && !meets(drawn, outsideRects_);
+        if (fresh) r.layer_.heldFrames = e.inLayer ? r.layer_.heldFrames + 1 : 0;
         if (e.inLayer) {
-            key.add(leftOut ? r.seenKey_ : own.value());
+            key.add(leftOut ? r.layer_.seenKey : own.value());
             ++held;
         } else if (!SDL_RectEmpty(&drawn)) {
             outsideRects_.push_back(drawn);
@@ -449,17 +447,21 @@ std::uint64_t RenderService::layerKey(const View& view, Color background, std::s
     return key.value();
 }
 
+void RenderService::makeLayerPicture(SDL_Texture*& picture, const char* what) {
+    if (picture != nullptr) return;
+    picture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (picture == nullptr)
+        throw std::runtime_error(std::string("no ") + what + " picture: " + SDL_GetError());
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+}
+
 void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Texture* screen) {
     // Every entry's key is noted, so that one that stops moving joins the layer a few frames on.
     std::size_t held = 0;
     const std::uint64_t key = layerKey(view, camera.backgroundColor, held, true);
     bool redrawn = false;
-    if (layer_ == nullptr) {
-        layer_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        if (layer_ == nullptr) throw std::runtime_error(std::string("no layer picture: ") + SDL_GetError());
-        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
-    }
+    makeLayerPicture(layer_, "layer");
     if (!layerValid_ || layerKey_ != key) {
         device_->begin(layer_, camera.backgroundColor);
         bool failed = false;
@@ -475,8 +477,8 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
                     throw;
                 }
             });
-            r.drawnRect_ = device_->touched();
-            r.drawnKnown_ = true;
+            r.layer_.drawnRect = device_->touched();
+            r.layer_.drawnKnown = true;
         }
         device_->flush();
         // A renderer that failed is tried again, and reported, each frame, as without a layer.
@@ -494,13 +496,7 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
         showLayer(layer_, redrawn);
         return;
     }
-    if (screenLayer_ == nullptr) {
-        screenLayer_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        if (screenLayer_ == nullptr)
-            throw std::runtime_error(std::string("no interface layer picture: ") + SDL_GetError());
-        SDL_SetTextureBlendMode(screenLayer_, SDL_BLENDMODE_NONE);
-    }
+    makeLayerPicture(screenLayer_, "interface layer");
     if (!screenValid_ || screenKey_ != uiKey) {
         device_->flush();
         SDL_SetRenderTarget(renderer_, screenLayer_);
@@ -519,8 +515,8 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
                 }
             });
             device_->flush();
-            g.drawnRect_ = device_->touched();
-            g.drawnKnown_ = true;
+            g.layer_.drawnRect = device_->touched();
+            g.layer_.drawnKnown = true;
         }
         screenValid_ = !failed;
         screenKey_ = uiKey;
@@ -589,11 +585,11 @@ std::uint64_t RenderService::interfaceKey(std::size_t& held) {
         own.add(e.node.size);
         own.add(e.node.pivot);
         g.addPictureKey(own);
-        const bool fresh = g.seenFrame_ != framesDrawn_;
-        if (fresh) noteKey(g, own.value(), framesDrawn_);
-        const SDL_Rect drawn = g.drawnKnown_ ? g.drawnRect_ : everywhere;
-        e.inLayer = g.cacheable() && heldLongEnough(g) && !meets(drawn, outsideRects_);
-        if (fresh) g.heldFrames_ = e.inLayer ? g.heldFrames_ + 1 : 0;
+        const bool fresh = g.layer_.seenFrame != framesDrawn_;
+        if (fresh) noteKey(g.layer_, own.value(), framesDrawn_);
+        const SDL_Rect drawn = g.layer_.drawnKnown ? g.layer_.drawnRect : everywhere;
+        e.inLayer = g.cacheable() && heldLongEnough(g.layer_) && !meets(drawn, outsideRects_);
+        if (fresh) g.layer_.heldFrames = e.inLayer ? g.layer_.heldFrames + 1 : 0;
         if (e.inLayer) {
             key.add(own.value());
             ++held;
@@ -606,7 +602,8 @@ std::uint64_t RenderService::interfaceKey(std::size_t& held) {
 
 bool RenderService::crossesInterface(const SDL_Rect& drawn, std::size_t from) const {
     for (std::size_t k = from; k < uiList_.size(); ++k)
-        if (uiList_[k].inLayer && SDL_HasIntersection(&drawn, &uiList_[k].graphic->drawnRect_)) return true;
+        if (uiList_[k].inLayer && SDL_HasIntersection(&drawn, &uiList_[k].graphic->layer_.drawnRect))
+            return true;
     return false;
 }
 
@@ -627,10 +624,11 @@ bool RenderService::drawInterfaceOverLayer(const Camera& camera, const View& vie
         device_->resetTouched();
         drawInterfaceEntry(g, e.node);
         const SDL_Rect drawn = device_->touched();
-        g.drawnRect_ =
-            g.drawnKnown_ && g.movedFrame_ + 1 == framesDrawn_ ? joined(g.drawnRect_, drawn) : drawn;
-        g.drawnKnown_ = true;
-        g.movedFrame_ = framesDrawn_;
+        g.layer_.drawnRect = g.layer_.drawnKnown && g.layer_.movedFrame + 1 == framesDrawn_
+                                 ? joined(g.layer_.drawnRect, drawn)
+                                 : drawn;
+        g.layer_.drawnKnown = true;
+        g.layer_.movedFrame = framesDrawn_;
         if (mend_ && !SDL_RectEmpty(&drawn)) drawnOver_.push_back(drawn);
         crossed = crossed || crossesInterface(drawn, i + 1);
     }
@@ -661,14 +659,15 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
         const SDL_Rect drawn = device_->touched();
         // A run of moving frames gathers where the renderer goes, so that the layer keeps
         // clear of it.
-        r.drawnRect_ =
-            r.drawnKnown_ && r.movedFrame_ + 1 == framesDrawn_ ? joined(r.drawnRect_, drawn) : drawn;
-        r.drawnKnown_ = true;
-        r.movedFrame_ = framesDrawn_;
+        r.layer_.drawnRect = r.layer_.drawnKnown && r.layer_.movedFrame + 1 == framesDrawn_
+                                 ? joined(r.layer_.drawnRect, drawn)
+                                 : drawn;
+        r.layer_.drawnKnown = true;
+        r.layer_.movedFrame = framesDrawn_;
         if (mend_ && !SDL_RectEmpty(&drawn)) drawnOver_.push_back(drawn);
         for (std::size_t k = i + 1; k < drawList_.size() && !crossed; ++k) {
             const DrawEntry& above = drawList_[k];
-            crossed = above.inLayer && SDL_HasIntersection(&drawn, &above.renderable->drawnRect_);
+            crossed = above.inLayer && SDL_HasIntersection(&drawn, &above.renderable->layer_.drawnRect);
         }
         crossed = crossed || crossesInterface(drawn, 0);
     }
@@ -695,7 +694,7 @@ std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target, 
     bool above = false, usable = layerHolds;
     for (const DrawEntry& e : drawList_) {
         if (!part.shows(part.context, *e.renderable)) {
-            if (e.inLayer) repaired_.add(e.renderable->drawnRect_);
+            if (e.inLayer) repaired_.add(e.renderable->layer_.drawnRect);
             continue;
         }
         usable = usable && !(e.inLayer && above);

@@ -20,6 +20,7 @@ class Camera;
 class Canvas;
 class Graphic;
 class Renderable;
+struct LayerTrack;
 class Texture;
 struct PicturePart;
 
@@ -118,10 +119,10 @@ private:
     // many entries of the draw list that start drew.
     std::size_t partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part);
     // Notes a drawn frame's key of a renderer or graphic, counting how long it has held.
-    template <class T>
-    static void noteKey(T& t, std::uint64_t key, std::uint64_t frame);
-    template <class T>
-    static bool heldLongEnough(const T& t);
+    // A picture of the screen's size for a cached layer, made on first use.
+    void makeLayerPicture(SDL_Texture*& picture, const char* what);
+    static void noteKey(LayerTrack& t, std::uint64_t key, std::uint64_t frame);
+    static bool heldLongEnough(const LayerTrack& t);
     // The layer is copied 1:1, so only where the screen's pixels are render units.
     bool layerFits() const;
     void drawOverlays(float w, float h);

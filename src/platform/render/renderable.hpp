@@ -44,6 +44,23 @@ private:
     std::uint64_t h_ = 0xcbf29ce484222325ull;
 };
 
+// What the render service keeps of a renderer or an interface graphic, to tell when it may
+// join the cached layer of what does not move.
+struct LayerTrack {
+    // The key when last drawn, and for how many drawn frames it has not changed.
+    std::uint64_t seenKey = 0;
+    std::uint64_t seenFrame = 0;
+    std::uint32_t stillFrames = 0;
+    // Drawn frames in the layer since it last joined, and how restless it has shown itself.
+    std::uint32_t heldFrames = 0;
+    std::uint8_t restless = 0;
+    // Where it drew on the screen: while it moves, everywhere it drew in its run of moving
+    // frames; in the layer, where it drew there. Empty until it first draws.
+    SDL_Rect drawnRect{0, 0, 0, 0};
+    bool drawnKnown = false;
+    std::uint64_t movedFrame = 0;
+};
+
 // Base of the components that draw in the world (sprites, shapes, lines, particles, meshes).
 // The renderer priority orders them: lower draws first; equal priorities draw farther (larger
 // z) first, then in scene order.
@@ -74,18 +91,7 @@ public:
 private:
     friend class RenderService;
     std::uint32_t changes_ = 0;
-    // The key when last drawn, and for how many drawn frames it has not changed.
-    std::uint64_t seenKey_ = 0;
-    std::uint64_t seenFrame_ = 0;
-    std::uint32_t stillFrames_ = 0;
-    // Drawn frames in the layer since it last joined, and how restless it has shown itself.
-    std::uint32_t heldFrames_ = 0;
-    std::uint8_t restless_ = 0;
-    // Where it drew on the screen: while it moves, everywhere it drew in its run of moving
-    // frames; in the layer, where it drew there. Empty until it first draws.
-    SDL_Rect drawnRect_{0, 0, 0, 0};
-    bool drawnKnown_ = false;
-    std::uint64_t movedFrame_ = 0;
+    LayerTrack layer_;
 };
 
 }  // namespace crease

@@ -45,17 +45,7 @@ public:
 private:
     friend class RenderService;
     Color stateTint_;
-    // As a renderer's: its key when last drawn, for how many drawn frames it held, and where
-    // it drew.
-    std::uint64_t seenKey_ = 0;
-    std::uint64_t seenFrame_ = 0;
-    std::uint32_t stillFrames_ = 0;
-    // Drawn frames in the layer since it last joined, and how restless it has shown itself.
-    std::uint32_t heldFrames_ = 0;
-    std::uint8_t restless_ = 0;
-    SDL_Rect drawnRect_{0, 0, 0, 0};
-    bool drawnKnown_ = false;
-    std::uint64_t movedFrame_ = 0;
+    LayerTrack layer_;
 };
 
 }  // namespace crease
