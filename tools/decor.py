@@ -87,7 +87,10 @@ def free_spots(rng, layout, count, margin, ys=FREE_Y):
         if len(spots) == count:
             break
         x, y = rng.uniform(*FREE_X), rng.uniform(*ys)
-        if blocked(x, y, layout, margin) or any(math.hypot(x - s[0], y - s[1]) < 3 for s in spots):
+        # Doodles are on the sheet too: a fold may bring one onto another.
+        images = [(x, y), (-x, y), (x, -y), (-x, -y)]
+        if blocked(x, y, layout, margin) or any(
+                math.hypot(ix - s[0], iy - s[1]) < 3 for s in spots for ix, iy in images):
             continue
         spots.append((round(x, 2), round(y, 2)))
     return spots
