@@ -49,15 +49,6 @@ protected:
         const std::vector<std::string> t = texts();
         return std::find(t.begin(), t.end(), text) != t.end();
     }
-    // Frames until `done`, at most `limit`; whether it came.
-    template <class F>
-    bool within(int limit, F done) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            frames(1);
-        }
-        return done();
-    }
     void die() {
         frames(2);  // the reloaded stage has started
         Ref<GameObject> slime = find("/Slime");

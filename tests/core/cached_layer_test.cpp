@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/folding_script.hpp"
+#include "platform/base/log.hpp"
 #include "platform/base/random.hpp"
 #include "platform/objects/runtime.hpp"
 #include "platform/objects/live_list.hpp"
@@ -192,6 +194,42 @@ TEST_F(CachedLayer, FramesMendedWhereSomethingMovedMatchFramesDrawnWhole) {
         EXPECT_EQ(n, 0) << "frame " << k;
     }
     EXPECT_EQ(Log::errorCount(), 0);
+}
+
+// A still picture that fails to draw while it is drawn into the layer: its failure is reported
+// each frame, as it would be without a layer, and the layer is drawn again until it succeeds.
+class BrokenPicture : public Renderable {
+public:
+    bool broken = true;
+    int draws = 0;
+    bool cacheable() const override { return true; }
+    void draw(RenderDevice&, const View&) override {
+        ++draws;
+        if (broken) throw std::runtime_error("a broken picture");
+    }
+};
+
+TEST_F(CachedLayer, APictureThatFailsInTheLayerIsTriedAndReportedEachFrame) {
+    Log::setSink([](std::string_view) {});
+    auto& picture = runtime->createObject("Broken").addComponent<BrokenPicture>();
+    frames(20);
+    const int errors = Log::errorCount();
+    const int draws = picture.draws;
+    const std::uint64_t layers = render().layerDraws();
+    frames(5);
+    EXPECT_EQ(picture.draws - draws, 5) << "tried every frame";
+    EXPECT_EQ(Log::errorCount() - errors, 5) << "reported every frame";
+    EXPECT_EQ(render().layerDraws() - layers, 5u) << "the layer is drawn again while it fails";
+
+    picture.broken = false;
+    frames(2);
+    const int held = picture.draws;
+    const std::uint64_t settled = render().layerDraws();
+    frames(5);
+    EXPECT_EQ(picture.draws, held) << "drawn once into the layer, then copied with it";
+    EXPECT_EQ(render().layerDraws(), settled);
+    Log::setSink({});
+    Log::resetErrorCount();
 }
 
 }  // namespace

@@ -37,15 +37,6 @@ protected:
         body = &find("/Slime").requireComponent<Rigidbody2D>();
     }
     void roll(float speed) { body->setVelocity({speed, 0}); }
-    // Frames until the condition holds, at most `limit`.
-    template <class F>
-    bool within(int limit, F done) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            frames(1);
-        }
-        return done();
-    }
     // How many of the marks under `path` show their star.
     int marksShown(const std::string& path) {
         int n = 0;

@@ -44,6 +44,15 @@ protected:
     void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) runtime->frame(dt);
     }
+    // Frames until `done` holds, at most `limit`; whether it came.
+    template <class F>
+    bool within(int limit, F done) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
 
     std::unique_ptr<Runtime> runtime;
     std::vector<std::string> logLines;

@@ -447,6 +447,29 @@ std::uint64_t RenderService::layerKey(const View& view, Color background, std::s
     return key.value();
 }
 
+namespace {
+
+// Draws one entry into a cached layer, noting where it drew; false when it failed (the runtime
+// has reported it and ended its step).
+template <class F>
+bool drawnIntoLayer(RenderDevice& device, Component& c, LayerTrack& track, F&& draw) {
+    bool failed = false;
+    device.resetTouched();
+    Runtime::invoke(c, "render", [&] {
+        try {
+            draw();
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    });
+    track.drawnRect = device.touched();
+    track.drawnKnown = true;
+    return !failed;
+}
+
+}  // namespace
+
 void RenderService::makeLayerPicture(SDL_Texture*& picture, const char* what) {
     if (picture != nullptr) return;
     picture =
@@ -468,17 +491,7 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
         for (const DrawEntry& e : drawList_) {
             if (!e.inLayer) continue;
             Renderable& r = *e.renderable;
-            device_->resetTouched();
-            Runtime::invoke(r, "render", [&] {
-                try {
-                    r.draw(*device_, view);
-                } catch (...) {
-                    failed = true;
-                    throw;
-                }
-            });
-            r.layer_.drawnRect = device_->touched();
-            r.layer_.drawnKnown = true;
+            failed |= !drawnIntoLayer(*device_, r, r.layer_, [&] { r.draw(*device_, view); });
         }
         device_->flush();
         // A renderer that failed is tried again, and reported, each frame, as without a layer.
@@ -505,18 +518,10 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
         for (const UiEntry& e : uiList_) {
             if (!e.inLayer) continue;
             Graphic& g = *e.graphic;
-            device_->resetTouched();
-            Runtime::invoke(g, "render", [&] {
-                try {
-                    g.drawUI(*device_, e.node);
-                } catch (...) {
-                    failed = true;
-                    throw;
-                }
+            failed |= !drawnIntoLayer(*device_, g, g.layer_, [&] {
+                g.drawUI(*device_, e.node);
+                device_->flush();
             });
-            device_->flush();
-            g.layer_.drawnRect = device_->touched();
-            g.layer_.drawnKnown = true;
         }
         screenValid_ = !failed;
         screenKey_ = uiKey;
@@ -624,12 +629,7 @@ bool RenderService::drawInterfaceOverLayer(const Camera& camera, const View& vie
         device_->resetTouched();
         drawInterfaceEntry(g, e.node);
         const SDL_Rect drawn = device_->touched();
-        g.layer_.drawnRect = g.layer_.drawnKnown && g.layer_.movedFrame + 1 == framesDrawn_
-                                 ? joined(g.layer_.drawnRect, drawn)
-                                 : drawn;
-        g.layer_.drawnKnown = true;
-        g.layer_.movedFrame = framesDrawn_;
-        if (mend_ && !SDL_RectEmpty(&drawn)) drawnOver_.push_back(drawn);
+        noteMoved(g.layer_, drawn);
         crossed = crossed || crossesInterface(drawn, i + 1);
     }
     if (!crossed) return true;
@@ -648,6 +648,14 @@ bool RenderService::drawInterfaceOverLayer(const Camera& camera, const View& vie
     return false;
 }
 
+void RenderService::noteMoved(LayerTrack& t, const SDL_Rect& drawn) {
+    // A run of moving frames gathers where it goes, so that the layer keeps clear of it.
+    t.drawnRect = t.drawnKnown && t.movedFrame + 1 == framesDrawn_ ? joined(t.drawnRect, drawn) : drawn;
+    t.drawnKnown = true;
+    t.movedFrame = framesDrawn_;
+    if (mend_ && !SDL_RectEmpty(&drawn)) drawnOver_.push_back(drawn);
+}
+
 bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
     bool crossed = false;
     for (std::size_t i = 0; i < drawList_.size(); ++i) {
@@ -657,14 +665,7 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
         device_->resetTouched();
         Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
         const SDL_Rect drawn = device_->touched();
-        // A run of moving frames gathers where the renderer goes, so that the layer keeps
-        // clear of it.
-        r.layer_.drawnRect = r.layer_.drawnKnown && r.layer_.movedFrame + 1 == framesDrawn_
-                                 ? joined(r.layer_.drawnRect, drawn)
-                                 : drawn;
-        r.layer_.drawnKnown = true;
-        r.layer_.movedFrame = framesDrawn_;
-        if (mend_ && !SDL_RectEmpty(&drawn)) drawnOver_.push_back(drawn);
+        noteMoved(r.layer_, drawn);
         for (std::size_t k = i + 1; k < drawList_.size() && !crossed; ++k) {
             const DrawEntry& above = drawList_[k];
             crossed = above.inLayer && SDL_HasIntersection(&drawn, &above.renderable->layer_.drawnRect);

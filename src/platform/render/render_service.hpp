@@ -123,6 +123,8 @@ private:
     void makeLayerPicture(SDL_Texture*& picture, const char* what);
     static void noteKey(LayerTrack& t, std::uint64_t key, std::uint64_t frame);
     static bool heldLongEnough(const LayerTrack& t);
+    // Notes where something drawn over the layer drew this frame.
+    void noteMoved(LayerTrack& t, const SDL_Rect& drawn);
     // The layer is copied 1:1, so only where the screen's pixels are render units.
     bool layerFits() const;
     void drawOverlays(float w, float h);
