@@ -232,5 +232,32 @@ TEST_F(CachedLayer, APictureThatFailsInTheLayerIsTriedAndReportedEachFrame) {
     Log::resetErrorCount();
 }
 
+// A patch drawn over the boiling grass on a ledge, where it cannot join the layer.
+class CountedPatch : public Renderable {
+public:
+    int draws = 0;
+    bool cacheable() const override { return true; }
+    void draw(RenderDevice& device, const View&) override {
+        ++draws;
+        device.fill(SDL_FRect{835, 560, 60, 40}, SDL_Color{200, 40, 40, 160});
+    }
+};
+
+// Over the last frame, an entry that did not change is drawn again only when something under
+// it changed: the patch waits for the grass to boil, while the frames match frames drawn whole.
+TEST_F(CachedLayer, AnEntryThatHoldsStillIsDrawnAgainOnlyWhenWhatLiesUnderItChanges) {
+    auto& patch = runtime->createObject("Patch").addComponent<CountedPatch>();
+    patch.sortingOrder = 100;
+    frames(30);
+    const int before = patch.draws;
+    for (int k = 0; k < 4; ++k) {
+        frames(15);
+        EXPECT_EQ(cachedAgainstFull(), 0) << "after " << 15 * (k + 1) << " frames";
+    }
+    const int drawn = patch.draws - before - 4;  // each full frame above draws it once
+    EXPECT_GT(drawn, 2) << "drawn again when the grass boils";
+    EXPECT_LT(drawn, 30) << "left as it stands in most of 60 frames";
+}
+
 }  // namespace
 }  // namespace crease::test

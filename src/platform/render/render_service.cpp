@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "platform/base/log.hpp"
@@ -336,14 +337,24 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
         device_->setRasterScale(saved);
     }
 
-    bool whole = false;
     {
         const Gathered<DrawEntry> entries(drawList_);
         // A part starts from every renderer, to tell what of the layer it can keep.
         gatherDrawList();
         if (useLayer) {
+            strayed_ = false;
             drawLayer(camera, view, target ? target : screenTarget_);
-            whole = !drawOverLayer(camera, view);
+            const bool whole = !drawOverLayer(camera, view);
+            bool drawnOver = !whole;
+            if (withInterface) {
+                const float saved = device_->rasterScale();
+                device_->setRasterScale(rasterScale);
+                drawnOver = drawInterfaceOverLayer(camera, view, whole) && !whole;
+                device_->setRasterScale(saved);
+            }
+            if (drawnOver && strayed_) redrawOverWholeLayer(view, rasterScale);
+            if (mend_ && drawnOver) screenShows_ = shownPicture_;
+            partial_ = false;
         } else {
             const std::size_t fromLayer = part ? partFromLayer(view, target, *part) : 0;
             for (std::size_t i = fromLayer; i < drawList_.size(); ++i) {
@@ -352,16 +363,7 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
             }
         }
     }
-    if (part) {
-        device_->flush();
-        return;
-    }
-    if (withInterface) {
-        const float saved = device_->rasterScale();
-        device_->setRasterScale(rasterScale);
-        const bool drawnOver = drawInterfaceOverLayer(camera, view, whole) && !whole;
-        device_->setRasterScale(saved);
-        if (mend_ && drawnOver) screenShows_ = shownPicture_;
+    if (part || withInterface) {
         device_->flush();
         return;
     }
@@ -506,7 +508,8 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
     std::size_t interfaceHeld = 0;
     const std::uint64_t uiKey = interfaceKey(interfaceHeld);
     if (interfaceHeld == 0) {
-        showLayer(layer_, redrawn);
+        planMend(layer_, redrawn);
+        showLayer(layer_);
         return;
     }
     makeLayerPicture(screenLayer_, "interface layer");
@@ -529,22 +532,155 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
         redrawn = true;
         SDL_SetRenderTarget(renderer_, screen);
     }
-    showLayer(screenLayer_, redrawn);
+    planMend(screenLayer_, redrawn);
+    showLayer(screenLayer_);
 }
 
-void RenderService::showLayer(SDL_Texture* picture, bool redrawn) {
+namespace {
+
+bool within(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return SDL_RectEmpty(&inner) ||
+           (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+            inner.y + inner.h <= outer.y + outer.h);
+}
+
+bool meetsAny(const SDL_Rect& r, std::span<const SDL_Rect> places) {
+    for (const SDL_Rect& p : places)
+        if (SDL_HasIntersection(&r, &p)) return true;
+    return false;
+}
+
+// Pixels an entry that changed may stray from where it drew last, beyond the way it went then
+// (a wobbling outline, the rounding of a turned star).
+constexpr int kStray = 3;
+// Places to lay again that come this close are laid as one: each copy has a cost of its own.
+constexpr int kJoinGap = 8;
+
+// Joins the places that come within kJoinGap of one another into their bounds, until none do;
+// returns how many are left.
+int joinNear(std::span<SDL_Rect> places, int n) {
+    const auto near = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x < b.x + b.w + kJoinGap && b.x < a.x + a.w + kJoinGap && a.y < b.y + b.h + kJoinGap &&
+               b.y < a.y + a.h + kJoinGap;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j)
+                if (near(places[static_cast<std::size_t>(i)], places[static_cast<std::size_t>(j)])) {
+                    places[static_cast<std::size_t>(i)] =
+                        joined(places[static_cast<std::size_t>(i)], places[static_cast<std::size_t>(j)]);
+                    places[static_cast<std::size_t>(j--)] = places[static_cast<std::size_t>(--n)];
+                    merged = true;
+                }
+    }
+    return n;
+}
+
+}  // namespace
+
+void RenderService::addRestore(const SDL_Rect& place) {
+    if (SDL_RectEmpty(&place)) return;
+    if (restoreCount_ == static_cast<int>(restore_.size())) restoreCount_ = joinNear(restore_, restoreCount_);
+    if (restoreCount_ == static_cast<int>(restore_.size())) {
+        // Far more places than a frame has movers: lay their bounds.
+        SDL_Rect all = place;
+        for (const SDL_Rect& r : restore_) all = joined(all, r);
+        restore_[0] = all;
+        restoreCount_ = 1;
+        return;
+    }
+    restore_[static_cast<std::size_t>(restoreCount_++)] = place;
+}
+
+void RenderService::planMend(SDL_Texture* picture, bool redrawn) {
+    PictureKey movers;
+    for (const DrawEntry& e : drawList_)
+        if (!e.inLayer)
+            movers.add(std::uint64_t{e.renderable->handleId().index} << 32 |
+                       e.renderable->handleId().generation);
+    movers.add(std::uint64_t{0});
+    for (const UiEntry& e : uiList_)
+        if (!e.inLayer)
+            movers.add(std::uint64_t{e.graphic->handleId().index} << 32 | e.graphic->handleId().generation);
+    const bool sameMovers = movers.value() == moversKey_;
+    moversKey_ = movers.value();
+    partial_ = mend_ && !redrawn && heldPicture_ == picture && sameMovers;
+    restoreCount_ = 0;
+    if (!partial_) return;
+    ++mendedFrames_;
+    // An entry whose key holds its whole picture and did not change is still on the screen.
+    const auto expect = [this](const LayerTrack& t, bool cacheable, bool& redraw, SDL_Rect& expected) {
+        redraw = !cacheable || t.stillFrames == 0;
+        expected = t.shownRect;
+        if (redraw && !SDL_RectEmpty(&t.shownRect)) {
+            // Each edge as far on again as it went last time (a slime that rolls, a fill that
+            // grows), or back where it was (a star that pulses).
+            const SDL_Rect& a = t.shownRect;
+            const SDL_Rect& b = SDL_RectEmpty(&t.shownBefore) ? a : t.shownBefore;
+            const int x0 = std::min({a.x, b.x, 2 * a.x - b.x}), y0 = std::min({a.y, b.y, 2 * a.y - b.y});
+            const int ax1 = a.x + a.w, ay1 = a.y + a.h, bx1 = b.x + b.w, by1 = b.y + b.h;
+            const int x1 = std::max({ax1, bx1, 2 * ax1 - bx1}), y1 = std::max({ay1, by1, 2 * ay1 - by1});
+            expected = {x0 - kStray, y0 - kStray, x1 - x0 + 2 * kStray, y1 - y0 + 2 * kStray};
+            addRestore(t.shownRect);
+            addRestore(expected);
+        }
+    };
+    for (DrawEntry& e : drawList_)
+        if (!e.inLayer) expect(e.renderable->layer_, e.renderable->cacheable(), e.redraw, e.expected);
+    for (UiEntry& e : uiList_)
+        if (!e.inLayer) expect(e.graphic->layer_, e.graphic->cacheable(), e.redraw, e.expected);
+    // What lies over a place laid again is drawn again, and its own place laid too.
+    for (bool more = true; more;) {
+        restoreCount_ = joinNear(restore_, restoreCount_);
+        more = false;
+        const auto join = [&](bool inLayer, bool& redraw, const SDL_Rect& expected) {
+            const std::span<const SDL_Rect> places(restore_.data(), static_cast<std::size_t>(restoreCount_));
+            if (inLayer || redraw || !meetsAny(expected, places)) return;
+            redraw = true;
+            addRestore(expected);
+            more = true;
+        };
+        for (DrawEntry& e : drawList_) join(e.inLayer, e.redraw, e.expected);
+        for (UiEntry& e : uiList_) join(e.inLayer, e.redraw, e.expected);
+    }
+}
+
+void RenderService::showLayer(SDL_Texture* picture) {
     const SDL_Rect all{0, 0, width_, height_};
-    if (mend_ && !redrawn && heldPicture_ == picture) {
-        ++mendedFrames_;
-        for (const SDL_Rect& r : drawnOver_) {
+    if (partial_) {
+        for (int i = 0; i < restoreCount_; ++i) {
             SDL_Rect part;
-            if (SDL_IntersectRect(&r, &all, &part)) SDL_RenderCopy(renderer_, picture, &part, &part);
+            if (SDL_IntersectRect(&restore_[static_cast<std::size_t>(i)], &all, &part))
+                SDL_RenderCopy(renderer_, picture, &part, &part);
         }
     } else {
         SDL_RenderCopy(renderer_, picture, nullptr, &all);
     }
-    drawnOver_.clear();
     shownPicture_ = picture;
+}
+
+void RenderService::redrawOverWholeLayer(const View& view, float interfaceScale) {
+    partial_ = false;
+    device_->flush();
+    const SDL_Rect all{0, 0, width_, height_};
+    SDL_RenderCopy(renderer_, shownPicture_, nullptr, &all);
+    for (const DrawEntry& e : drawList_) {
+        if (e.inLayer) continue;
+        Renderable& r = *e.renderable;
+        device_->resetTouched();
+        Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
+        noteMoved(r.layer_, device_->touched(), all);
+    }
+    const float saved = device_->rasterScale();
+    device_->setRasterScale(interfaceScale);
+    for (const UiEntry& e : uiList_) {
+        if (e.inLayer) continue;
+        device_->resetTouched();
+        drawInterfaceEntry(*e.graphic, e.node);
+        noteMoved(e.graphic->layer_, device_->touched(), all);
+    }
+    device_->setRasterScale(saved);
 }
 
 void RenderService::gatherInterface(const Camera& camera, float w, float h) {
@@ -626,34 +762,39 @@ bool RenderService::drawInterfaceOverLayer(const Camera& camera, const View& vie
         const UiEntry& e = uiList_[i];
         if (e.inLayer) continue;
         Graphic& g = *e.graphic;
+        if (partial_ && !e.redraw) {
+            noteHeld(g.layer_);
+            continue;
+        }
         device_->resetTouched();
         drawInterfaceEntry(g, e.node);
         const SDL_Rect drawn = device_->touched();
-        noteMoved(g.layer_, drawn);
+        strayed_ = !noteMoved(g.layer_, drawn, e.expected) || strayed_;
         crossed = crossed || crossesInterface(drawn, i + 1);
     }
     if (!crossed) return true;
     // The interface over the layer is laid again next frame without the entries it crossed.
     screenValid_ = false;
     fillScreen(camera.backgroundColor);
-    {
-        const Gathered<DrawEntry> entries(drawList_);
-        gatherDrawList();
-        for (const DrawEntry& e : drawList_) {
-            Renderable& r = *e.renderable;
-            Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
-        }
+    for (const DrawEntry& e : drawList_) {
+        Renderable& r = *e.renderable;
+        Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
     }
     for (const UiEntry& e : uiList_) drawInterfaceEntry(*e.graphic, e.node);
     return false;
 }
 
-void RenderService::noteMoved(LayerTrack& t, const SDL_Rect& drawn) {
+void RenderService::noteHeld(LayerTrack& t) const { t.movedFrame = framesDrawn_; }
+
+bool RenderService::noteMoved(LayerTrack& t, const SDL_Rect& drawn, const SDL_Rect& expected) {
     // A run of moving frames gathers where it goes, so that the layer keeps clear of it.
-    t.drawnRect = t.drawnKnown && t.movedFrame + 1 == framesDrawn_ ? joined(t.drawnRect, drawn) : drawn;
+    t.drawnRect = t.drawnKnown && t.movedFrame + 1 >= framesDrawn_ ? joined(t.drawnRect, drawn) : drawn;
     t.drawnKnown = true;
     t.movedFrame = framesDrawn_;
-    if (mend_ && !SDL_RectEmpty(&drawn)) drawnOver_.push_back(drawn);
+    if (t.shownFrame != framesDrawn_) t.shownBefore = t.shownRect;
+    t.shownRect = drawn;
+    t.shownFrame = framesDrawn_;
+    return !partial_ || within(drawn, expected);
 }
 
 bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
@@ -662,10 +803,14 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
         DrawEntry& e = drawList_[i];
         if (e.inLayer) continue;
         Renderable& r = *e.renderable;
+        if (partial_ && !e.redraw) {
+            noteHeld(r.layer_);
+            continue;
+        }
         device_->resetTouched();
         Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
         const SDL_Rect drawn = device_->touched();
-        noteMoved(r.layer_, drawn);
+        strayed_ = !noteMoved(r.layer_, drawn, e.expected) || strayed_;
         for (std::size_t k = i + 1; k < drawList_.size() && !crossed; ++k) {
             const DrawEntry& above = drawList_[k];
             crossed = above.inLayer && SDL_HasIntersection(&drawn, &above.renderable->layer_.drawnRect);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "platform/objects/engine_service.hpp"
 #include "platform/base/math_types.hpp"
+#include "platform/render/picture_parts.hpp"
 #include "platform/render/render_device.hpp"
 #include "platform/objects/ref.hpp"
 #include "platform/ui/canvas.hpp"
@@ -102,9 +104,16 @@ private:
     // Draws the interface that is not in the layer, as drawOverLayer does the world; after a
     // world drawn in full (`whole`), all of it. False when the picture was drawn in full.
     bool drawInterfaceOverLayer(const Camera& camera, const View& view, bool whole);
-    // Lays `picture` on the screen: where the screen still holds it under what moved last
-    // frame, only over those places.
-    void showLayer(SDL_Texture* picture, bool redrawn);
+    // Whether this frame mends the last one: when the screen still holds `picture` with the
+    // same entries drawn over it, only what changed since is drawn again, with what lies over
+    // the places it leaves and takes. Marks those entries and gathers the places to lay again.
+    void planMend(SDL_Texture* picture, bool redrawn);
+    // Lays `picture` on the screen: in a mended frame only over the places that change.
+    void showLayer(SDL_Texture* picture);
+    void addRestore(const SDL_Rect& place);
+    // What a mended frame does when an entry drew outside the place it was expected in: the
+    // whole picture laid again with every entry over it.
+    void redrawOverWholeLayer(const View& view, float interfaceScale);
     void drawInterfaceEntry(Graphic& graphic, const UiNode& node);
     bool crossesInterface(const SDL_Rect& drawn, std::size_t from) const;
     // The key of the layer that the draw list makes, and how many entries it holds (each is
@@ -123,8 +132,11 @@ private:
     void makeLayerPicture(SDL_Texture*& picture, const char* what);
     static void noteKey(LayerTrack& t, std::uint64_t key, std::uint64_t frame);
     static bool heldLongEnough(const LayerTrack& t);
-    // Notes where something drawn over the layer drew this frame.
-    void noteMoved(LayerTrack& t, const SDL_Rect& drawn);
+    // Notes where something drawn over the layer drew this frame; in a mended frame, false
+    // when that lies outside where it was expected.
+    bool noteMoved(LayerTrack& t, const SDL_Rect& drawn, const SDL_Rect& expected);
+    // An entry a mended frame leaves as the screen holds it keeps its run of moving frames.
+    void noteHeld(LayerTrack& t) const;
     // The layer is copied 1:1, so only where the screen's pixels are render units.
     bool layerFits() const;
     void drawOverlays(float w, float h);
@@ -154,13 +166,18 @@ private:
     bool screenValid_ = false;
     std::uint64_t interfaceLayerDraws_ = 0;
     // A software picture that nothing else draws on keeps the last frame. When that frame was
-    // a layer picture with what moved drawn over it, the next one mends only the places they
-    // drew on: `screenShows_` is that picture, `drawnOver_` those places.
+    // a layer picture with entries drawn over it, the next one draws again only the entries
+    // that changed and those over the places they leave and take: `screenShows_` is that
+    // picture, `moversKey_` the entries over it, `restore_` the places laid again.
     bool mend_ = false;
+    bool partial_ = false;
+    bool strayed_ = false;
     SDL_Texture* screenShows_ = nullptr;
     SDL_Texture* heldPicture_ = nullptr;
     SDL_Texture* shownPicture_ = nullptr;
-    std::vector<SDL_Rect> drawnOver_;
+    std::uint64_t moversKey_ = 0;
+    std::array<SDL_Rect, PictureParts::kCapacity> restore_{};
+    int restoreCount_ = 0;
     std::uint64_t mendedFrames_ = 0;
     std::uint64_t framesDrawn_ = 0;
     bool drawnThisFrame_ = false;
@@ -178,6 +195,9 @@ private:
         std::size_t index;
         Renderable* renderable;
         bool inLayer;
+        // In a mended frame: drawn again, and where it is expected to draw.
+        bool redraw = true;
+        SDL_Rect expected{0, 0, 0, 0};
     };
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
@@ -189,6 +209,8 @@ private:
         Graphic* graphic;
         UiNode node;
         bool inLayer;
+        bool redraw = true;
+        SDL_Rect expected{0, 0, 0, 0};
     };
     std::vector<UiEntry> uiList_;
     std::vector<SDL_Rect> outsideRects_;

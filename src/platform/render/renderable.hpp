@@ -59,6 +59,11 @@ struct LayerTrack {
     SDL_Rect drawnRect{0, 0, 0, 0};
     bool drawnKnown = false;
     std::uint64_t movedFrame = 0;
+    // Where it drew over the layer the last time it was drawn there, and the time before: a
+    // frame that mends the last one expects it there, or as far on as it went then.
+    SDL_Rect shownRect{0, 0, 0, 0};
+    SDL_Rect shownBefore{0, 0, 0, 0};
+    std::uint64_t shownFrame = 0;
 };
 
 // Base of the components that draw in the world (sprites, shapes, lines, particles, meshes).
