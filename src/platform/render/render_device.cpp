@@ -36,9 +36,12 @@ RenderDevice::~RenderDevice() {
     if (dot_) SDL_DestroyTexture(dot_);
 }
 
-SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels) {
+SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels, bool exact) {
     int w = static_cast<int>(sprite.pixelSize().x), h = static_cast<int>(sprite.pixelSize().y);
-    if (sprite.isSvg()) {
+    if (sprite.isSvg() && exact) {
+        w = std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, 4096);
+        h = std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, 4096);
+    } else if (sprite.isSvg()) {
         // Quarter-octave steps, from an eighth to 4096 pixels.
         float scale =
             std::max(std::abs(pixels.x) / sprite.pixelSize().x, std::abs(pixels.y) / sprite.pixelSize().y);

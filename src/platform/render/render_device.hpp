@@ -51,8 +51,10 @@ public:
     float rasterScale() const { return rasterScale_; }
     void setRasterScale(float s) { rasterScale_ = s; }
 
-    // The art drawn for `pixels` output pixels (bitmaps keep their own size).
-    SDL_Texture* sprite(const Sprite& sprite, Vec2 pixels);
+    // The art drawn for `pixels` output pixels (bitmaps keep their own size). `exact`: at that
+    // size to the pixel, for a picture that keeps its size and is copied in parts, which then
+    // meet without a seam.
+    SDL_Texture* sprite(const Sprite& sprite, Vec2 pixels, bool exact = false);
     SDL_Texture* target(const Texture& texture);
     // A picture drawn over a clear background holds its colour premultiplied by its alpha,
     // which SDL cannot blend on every renderer. keepColour copies the colour of the render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/ui/canvas.hpp"
 #include "platform/render/render_device.hpp"
@@ -71,9 +72,14 @@ void Image::drawUI(RenderDevice& device, const UiNode& node) {
     if (col.a <= 0 || node.size.x <= 0 || node.size.y <= 0) return;
     const Affine2& m = node.toPixels;
     const float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
-    SDL_Texture* tex = sprite ? device.sprite(*sprite, {node.size.x * sx * device.rasterScale(),
-                                                        node.size.y * sy * device.rasterScale()})
-                              : device.white();
+    // A fill is drawn in parts, some copied and some filled as triangles: drawn at its own size
+    // they take the same pixels of the art.
+    SDL_Texture* tex =
+        sprite
+            ? device.sprite(
+                  *sprite, {node.size.x * sx * device.rasterScale(), node.size.y * sy * device.rasterScale()},
+                  type == ImageType::Filled)
+            : device.white();
     const Vec2 lo = node.min(), hi = node.max();
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     const SDL_Color c = toSdl(col);
@@ -113,42 +119,61 @@ void Image::drawUI(RenderDevice& device, const UiNode& node) {
         return;
     }
 
-    // Radial: a fan from the centre through the sweep's ends and the corners inside it.
+    // Radial, by the quarters between the centre and each corner: a quarter the sweep passed
+    // whole is an upright rectangle, which a software renderer copies instead of filling
+    // triangles many times slower; the quarter it ends in is a fan from the centre through the
+    // corner it passed, if any.
     constexpr float pi = 3.14159265358979f;
     static constexpr float originAngle[4] = {-pi / 2, 0, pi / 2, pi};
     const float start = originAngle[fillOrigin];
-    const float sweep = amount * 2 * pi * (fillClockwise ? -1.0f : 1.0f);
+    const float dir = fillClockwise ? -1.0f : 1.0f;
+    const float swept = amount * 2 * pi;
     const Vec2 centre = (lo + hi) * 0.5f;
-    float angles[7];
-    int n = 0;
-    angles[n++] = 0;
-    const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-    float cornerOffsets[4];
-    int k = 0;
-    for (const Vec2& corner : corners) {
-        float a = std::atan2(corner.y - centre.y, corner.x - centre.x) - start;
-        // Offset along the sweep's direction, in [0, 2 pi).
-        if (fillClockwise) a = -a;
+    const auto offsetOf = [&](Vec2 p) {
+        float a = (std::atan2(p.y - centre.y, p.x - centre.x) - start) * dir;
         a = std::fmod(a, 2 * pi);
-        if (a < 0) a += 2 * pi;
-        cornerOffsets[k++] = a;
+        return a < 0 ? a + 2 * pi : a;
+    };
+    SDL_Vertex v[20];
+    int idx[30];
+    int nv = 0, ni = 0;
+    const auto add = [&](std::initializer_list<int> corners) {
+        for (int k : corners) idx[ni++] = nv + k;
+    };
+    for (int q = 0; q < 4 && swept > static_cast<float>(q) * pi / 2; ++q) {
+        const Vec2 from = rayToEdge(centre, lo, hi, start + dir * static_cast<float>(q) * pi / 2);
+        const Vec2 to = rayToEdge(centre, lo, hi, start + dir * static_cast<float>(q + 1) * pi / 2);
+        const Vec2 corner = from + to - centre;
+        if (swept >= static_cast<float>(q + 1) * pi / 2) {
+            const float x0 = std::min(centre.x, corner.x), x1 = std::max(centre.x, corner.x);
+            const float y0 = std::min(centre.y, corner.y), y1 = std::max(centre.y, corner.y);
+            v[nv] = vertex({x0, y1});
+            v[nv + 1] = vertex({x1, y1});
+            v[nv + 2] = vertex({x1, y0});
+            v[nv + 3] = vertex({x0, y0});
+            // Plain white is the same anywhere: the whole of it, which copies as it should.
+            if (!sprite)
+                for (int k = 0; k < 4; ++k)
+                    v[nv + k].tex_coord = {k == 1 || k == 2 ? 1.0f : 0.0f, k >= 2 ? 1.0f : 0.0f};
+            add({0, 1, 2, 0, 2, 3});
+            nv += 4;
+            continue;
+        }
+        const Vec2 end = rayToEdge(centre, lo, hi, start + dir * swept);
+        v[nv] = vertex(centre);
+        v[nv + 1] = vertex(from);
+        if (offsetOf(corner) < swept) {
+            v[nv + 2] = vertex(corner);
+            v[nv + 3] = vertex(end);
+            add({0, 1, 2, 0, 2, 3});
+            nv += 4;
+        } else {
+            v[nv + 2] = vertex(end);
+            add({0, 1, 2});
+            nv += 3;
+        }
     }
-    std::sort(cornerOffsets, cornerOffsets + 4);
-    for (float a : cornerOffsets)
-        if (a > 0 && a < std::abs(sweep)) angles[n++] = a;
-    angles[n++] = std::abs(sweep);
-    SDL_Vertex v[8];
-    int idx[18];
-    v[0] = vertex(centre);
-    for (int i = 0; i < n; ++i)
-        v[i + 1] = vertex(rayToEdge(centre, lo, hi, start + angles[i] * (fillClockwise ? -1.0f : 1.0f)));
-    int ni = 0;
-    for (int i = 0; i + 1 < n; ++i) {
-        idx[ni++] = 0;
-        idx[ni++] = i + 1;
-        idx[ni++] = i + 2;
-    }
-    device.triangles(tex, v, n + 1, idx, ni);
+    device.triangles(tex, v, nv, idx, ni);
 }
 
 }  // namespace crease
