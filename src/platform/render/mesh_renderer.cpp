@@ -58,8 +58,8 @@ void MeshRenderer::draw(RenderDevice& device, const View& view) {
                        toSdl({vc.r * color_.r, vc.g * color_.g, vc.b * color_.b, vc.a * color_.a}),
                        {0.5f, 0.5f}});
     }
-    device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()),
-                     mesh.triangles.data(), static_cast<int>(mesh.triangles.size()));
+    device.plainTriangles(vertices_.data(), static_cast<int>(vertices_.size()), mesh.triangles.data(),
+                          static_cast<int>(mesh.triangles.size()));
 }
 
 }  // namespace crease

@@ -9,8 +9,8 @@ namespace crease {
 
 void PolylineStroke::submit(RenderDevice& device) {
     if (indices_.empty()) return;
-    device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+    device.plainTriangles(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                          static_cast<int>(indices_.size()));
 }
 
 void PolylineStroke::stroke(RenderDevice& device, std::span<const Vec2> p, float width, SDL_Color color,

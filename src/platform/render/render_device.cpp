@@ -424,6 +424,8 @@ void RenderDevice::flush() {
         if (batchTexture_) {
             SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
             SDL_SetTextureAlphaMod(batchTexture_, 255);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));

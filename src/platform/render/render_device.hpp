@@ -107,6 +107,11 @@ public:
     void quad(SDL_Texture* texture, const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, SDL_Color color);
     void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                    int indexCount);
+    // Triangles in their vertices' colours alone: on a software renderer many times cheaper
+    // than the same on a white texture.
+    void plainTriangles(const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
+        triangles(nullptr, vertices, count, indices, indexCount);
+    }
     void flush();
 
     std::size_t cachedPictures() const { return art_.size(); }

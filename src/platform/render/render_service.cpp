@@ -929,6 +929,13 @@ SDL_Surface* RenderService::readScreen() {
         throw std::runtime_error(SDL_GetError());
     }
     SDL_SetRenderTarget(renderer_, nullptr);
+    // The screen is opaque; a software renderer's blends of plain colour leave its alpha a
+    // little short of full, which a picture of it must not keep.
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * shot->pitch);
+        for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
+    }
     return shot;
 }
 
