@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/base/log.hpp"
@@ -36,6 +37,29 @@ RenderDevice::~RenderDevice() {
     if (dot_) SDL_DestroyTexture(dot_);
 }
 
+namespace {
+
+bool opaqueSurface(SDL_Surface& surface) {
+    if (surface.format->Amask == 0) return true;
+    if (SDL_LockSurface(&surface) != 0) return false;
+    bool opaque = true;
+    const int bytes = surface.format->BytesPerPixel;
+    for (int y = 0; y < surface.h && opaque; ++y) {
+        const Uint8* row =
+            static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
+        for (int x = 0; x < surface.w && opaque; ++x) {
+            Uint32 v = 0;
+            std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * bytes,
+                        static_cast<std::size_t>(std::min(bytes, 4)));
+            opaque = (v & surface.format->Amask) == surface.format->Amask;
+        }
+    }
+    SDL_UnlockSurface(&surface);
+    return opaque;
+}
+
+}  // namespace
+
 SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels, bool exact) {
     int w = static_cast<int>(sprite.pixelSize().x), h = static_cast<int>(sprite.pixelSize().y);
     if (sprite.isSvg() && exact) {
@@ -62,13 +86,20 @@ SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels, bool exact)
     } else {
         surface = IMG_Load(sprite.file().c_str());
     }
+    // In the screen's own format, so that copies of it need no conversion of each pixel.
+    if (surface != nullptr && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
     SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    const bool opaque = surface != nullptr && opaqueSurface(*surface);
     if (surface) SDL_FreeSurface(surface);
     if (t == nullptr) throw std::runtime_error("cannot draw '" + sprite.file() + "': " + SDL_GetError());
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     art_.emplace(key, t);
-    turned_.emplace(t, Turned{});
+    turned_.emplace(t, Turned{nullptr, 0, 0, false, opaque});
     return t;
 }
 
@@ -362,10 +393,19 @@ void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle
     SDL_Color c = toSdl(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    if (angle == 0 && flip == SDL_FLIP_NONE)
+    // Art without a see-through pixel (the sheet's paper), upright and not faded, covers what
+    // lies below: copied as it is, many times cheaper than blended on a software renderer.
+    const auto art = software_ && angle == 0 && c.a == 255 ? turned_.find(texture) : turned_.end();
+    if (flip == SDL_FLIP_NONE && art != turned_.end() && art->second.opaque) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-    else
+        SDL_RenderFlush(renderer_);  // queued draws may read the blend mode when they run
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else if (angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    } else {
         SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
+    }
 }
 
 void RenderDevice::copyOpaque(SDL_Texture* texture, const SDL_FRect& dst) {

@@ -147,6 +147,7 @@ private:
         std::unique_ptr<RotationFrames> frames;
         int w = 0, h = 0;
         bool tooLarge = false;
+        bool opaque = false;  // no see-through pixel
     };
     std::unordered_map<SDL_Texture*, Turned> turned_;
     // Null for a picture too large to keep frames of.
