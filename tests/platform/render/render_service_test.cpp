@@ -29,6 +29,22 @@ TEST_F(PresentationTest, SpritesDrawAtTheirPositionsLowerPriorityFirst) {
     EXPECT_TRUE(near(pixel(700, 360), kWhite));
 }
 
+// Art without a see-through pixel is copied as it is, unless it is faded or tinted.
+TEST_F(PresentationTest, AnOpaqueSpriteCoversWhatLiesBelowAndShowsItThroughWhenFaded) {
+    camera();
+    square("blue.svg", {0, 0}, 0);
+    SpriteRenderer& red = square("red.svg", {0, 0}, 1);
+    frames(1);
+    draw();
+    EXPECT_TRUE(near(pixel(640, 360), kRed));
+    red.color = {1, 1, 1, 0.5f};
+    draw();
+    EXPECT_TRUE(near(pixel(640, 360), Color{0.5f, 0, 0.5f, 1}));
+    red.color = {0, 1, 0, 1};
+    draw();
+    EXPECT_TRUE(near(pixel(640, 360), Color{0, 0, 0, 1}));  // red with no red left
+}
+
 TEST_F(PresentationTest, ScreenToWorldAndBack) {
     Camera& cam = camera({2, 1});
     frames(1);
