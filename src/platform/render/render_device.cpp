@@ -369,16 +369,17 @@ void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle
         // a scaled frame.
         const float pixel = 1.0f / static_cast<float>(std::min(turned.w, turned.h));
         if (frames != nullptr && (own || std::abs(sx - sy) <= pixel * std::max(sx, sy))) {
-            const RotationFrames::Frame frame = frames->nearest(angle);
+            const SDL_Color c = toSdl(tint);
+            // Faded in the frame itself: a faded copy is the software renderer's slow blend.
+            const RotationFrames::Frame frame = frames->nearest(angle, c.a);
             const float fw = static_cast<float>(frames->frameWidth()) * (own ? 1 : sx),
                         fh = static_cast<float>(frames->frameHeight()) * (own ? 1 : sy);
             SDL_FRect to{dst.x + (dst.w - fw) / 2, dst.y + (dst.h - fh) / 2, fw, fh};
             // At its own size, on whole pixels: a plain copy without a stretch.
             if (own) to = {std::round(to.x), std::round(to.y), fw, fh};
             touch(to.x, to.y, to.x + to.w, to.y + to.h);
-            const SDL_Color c = toSdl(tint);
             SDL_SetTextureColorMod(frame.texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(frame.texture, c.a);
+            SDL_SetTextureAlphaMod(frame.texture, 255);
             SDL_RenderCopyF(renderer_, frame.texture, &frame.source, &to);
             return;
         }

@@ -102,40 +102,65 @@ RotationFrames::RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source
     width_ = l.width;
     height_ = l.height;
     count_ = l.count;
-    columns_ = l.columns;
     source_ = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&source), SDL_PIXELFORMAT_ARGB8888, 0);
-    sheet_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                               width_ * columns_, height_ * l.rows);
-    if (source_ == nullptr || sheet_ == nullptr) {
+    shown_ =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (source_ == nullptr || shown_ == nullptr) {
         const std::string why = SDL_GetError();
         if (source_) SDL_FreeSurface(source_);
-        if (sheet_) SDL_DestroyTexture(sheet_);
-        throw std::runtime_error("no sheet of turned frames: " + why);
+        if (shown_) SDL_DestroyTexture(shown_);
+        throw std::runtime_error("no room for turned frames: " + why);
     }
-    SDL_SetTextureBlendMode(sheet_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(sheet_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(shown_, SDL_ScaleModeLinear);
     turned_.assign(static_cast<std::size_t>(count_), false);
-    pixels_.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    const std::size_t frame = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    frames_.resize(frame * static_cast<std::size_t>(count_));
+    pixels_.reserve(frame);
 }
 
 RotationFrames::~RotationFrames() {
-    SDL_DestroyTexture(sheet_);
+    SDL_DestroyTexture(shown_);
     SDL_FreeSurface(source_);
 }
 
-RotationFrames::Frame RotationFrames::nearest(double degrees) {
+RotationFrames::Frame RotationFrames::nearest(double degrees, Uint8 alpha) {
     double turns = std::fmod(degrees / 360, 1.0);
     if (turns < 0) turns += 1;
     const auto i = static_cast<int>(std::lround(turns * count_)) % count_;
-    const SDL_Rect at{(i % columns_) * width_, (i / columns_) * height_, width_, height_};
+    const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    Uint32* frame = frames_.data() + static_cast<std::size_t>(i) * size;
     if (!turned_[static_cast<std::size_t>(i)]) {
         turn(*source_, 360.0 * i / count_, width_, height_, pixels_);
-        if (SDL_UpdateTexture(sheet_, &at, pixels_.data(), width_ * 4) != 0)
-            throw std::runtime_error(std::string("cannot keep a turned frame: ") + SDL_GetError());
+        std::copy(pixels_.begin(), pixels_.end(), frame);
         turned_[static_cast<std::size_t>(i)] = true;
         ++made_;
     }
-    return {sheet_, at};
+    const SDL_Rect all{0, 0, width_, height_};
+    if (i != shownIndex_ || alpha != shownAlpha_) {
+        void* to = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(shown_, nullptr, &to, &pitch) != 0)
+            throw std::runtime_error(std::string("cannot show a turned frame: ") + SDL_GetError());
+        for (int y = 0; y < height_; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<std::ptrdiff_t>(y) * pitch);
+            const Uint32* from = frame + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+            if (alpha == 255) {
+                std::copy(from, from + width_, row);
+                continue;
+            }
+            // As a faded copy scales alpha: (a * alpha) / 255.
+            for (int x = 0; x < width_; ++x) {
+                const Uint32 p = from[x];
+                row[x] = ((p >> 24) * alpha / 255) << 24 | (p & 0xFFFFFFu);
+            }
+        }
+        SDL_UnlockTexture(shown_);
+        shownIndex_ = i;
+        shownAlpha_ = alpha;
+    }
+    return {shown_, all, i};
 }
 
 }  // namespace crease

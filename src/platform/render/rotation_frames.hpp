@@ -10,16 +10,19 @@ namespace crease {
 // turned copy through a temporary surface, many times the cost of a plain copy; a spinning star
 // or pinwheel drawn from these frames is a plain copy of the nearest one. The angles are close
 // enough that the rim of the picture moves by at most half a pixel a step. Each frame is turned
-// the first time it is asked for, into one sheet made up front: the first turn of a spinning
-// star costs a frame at a time rather than a stall, and later frames take nothing from the heap.
+// the first time it is asked for, into room kept up front: the first turn of a spinning star
+// costs a frame at a time rather than a stall, and later frames take nothing from the heap.
+// The frames are kept as pixels and the one asked for is laid into a picture of its own, faded
+// as asked: the software renderer blends a faded copy several times slower than a plain one.
 class RotationFrames {
 public:
     struct Frame {
         SDL_Texture* texture;
         SDL_Rect source;
+        int index;
     };
 
-    // `source` is straight-alpha ARGB8888 and is copied; the sheet is a texture of `renderer`.
+    // `source` is straight-alpha ARGB8888 and is copied; the picture is a texture of `renderer`.
     RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source);
     ~RotationFrames();
     RotationFrames(const RotationFrames&) = delete;
@@ -27,11 +30,12 @@ public:
 
     // How many frames a picture of w x h pixels gets.
     static int framesFor(int w, int h);
-    // Whether a picture of w x h pixels keeps frames at all: a large one would need a sheet of
-    // many megabytes, and turns as SDL turns it instead.
+    // Whether a picture of w x h pixels keeps frames at all: a large one would need many
+    // megabytes, and turns as SDL turns it instead.
     static bool keepsFrames(int w, int h);
-    // The frame nearest the picture turned `degrees` clockwise on the screen, as SDL turns.
-    Frame nearest(double degrees);
+    // The frame nearest the picture turned `degrees` clockwise on the screen, as SDL turns, with
+    // its alpha scaled by `alpha`; valid until the next call.
+    Frame nearest(double degrees, Uint8 alpha = 255);
     // How many frames were turned so far.
     int made() const { return made_; }
     // Each frame's size in source pixels, centred on the picture's centre: room for any turn,
@@ -46,10 +50,13 @@ public:
     static void turn(const SDL_Surface& source, double degrees, int w, int h, std::vector<Uint32>& out);
 
 private:
-    int width_ = 0, height_ = 0, count_ = 0, columns_ = 0, made_ = 0;
+    int width_ = 0, height_ = 0, count_ = 0, made_ = 0;
     SDL_Surface* source_ = nullptr;
-    SDL_Texture* sheet_ = nullptr;
+    SDL_Texture* shown_ = nullptr;
+    int shownIndex_ = -1;
+    Uint8 shownAlpha_ = 0;
     std::vector<bool> turned_;
+    std::vector<Uint32> frames_;
     std::vector<Uint32> pixels_;
 };
 

@@ -103,7 +103,7 @@ TEST(RotationFrames, FrameCountKeepsTheRimStepBelowHalfAPixel) {
 }
 
 bool sameFrame(const RotationFrames::Frame& a, const RotationFrames::Frame& b) {
-    return a.texture == b.texture && SDL_RectEquals(&a.source, &b.source);
+    return a.index == b.index && SDL_RectEquals(&a.source, &b.source);
 }
 
 // The nearest frame of any angle, either way round and past a whole turn; each is turned once,
