@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/math_types.hpp"
+#include "platform/render/coverage_mask.hpp"
 #include "platform/render/picture_parts.hpp"
 #include "platform/render/rotation_frames.hpp"
 
@@ -105,6 +106,11 @@ public:
     void quad(SDL_Texture* texture, const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, SDL_Color color);
     void triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                    int indexCount);
+    // A mask of the device's own, for one drawer at a time: its buffers keep their size.
+    CoverageMask& mask() { return mask_; }
+    // `color` with its alpha weighted by the mask, blended over the mask's box in one unscaled
+    // copy of a picture kept for it, grown only when a larger box comes.
+    void drawMask(const CoverageMask& mask, SDL_Color color);
     void flush();
 
     std::size_t cachedPictures() const { return art_.size(); }
@@ -152,6 +158,9 @@ private:
     std::unordered_map<std::uint64_t, Atlas> atlases_;
     SDL_Texture* white_ = nullptr;
     SDL_Texture* dot_ = nullptr;
+    CoverageMask mask_;
+    SDL_Texture* maskPicture_ = nullptr;
+    int maskWidth_ = 0, maskHeight_ = 0;
 
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
