@@ -34,7 +34,7 @@ void CoverageMask::begin(const SDL_Rect& box) {
     const auto w = static_cast<std::size_t>(box_.w), h = static_cast<std::size_t>(box_.h);
     mask_.assign(w * h, 0.0f);
     area_.assign(stride() * h, 0);
-    coverage_.resize(w);
+    fresh_ = true;
 }
 
 float CoverageMask::at(int x, int y) const {
@@ -88,8 +88,11 @@ void CoverageMask::addEdgeInside(Vec2 a, Vec2 b, float dir) {
         const float next = x + dxdy * dy;
         const float d = dy * dir;
         // Rounding can carry the ends a hair past the box; NaN from a near-flat edge lands inside.
-        const float x0 = std::fmin(std::fmax(std::min(x, next), 0.0f), w);
-        const float x1 = std::fmin(std::fmax(std::max(x, next), 0.0f), w);
+        const auto inside = [w](float v) {
+            v = v > 0 ? v : 0.0f;
+            return v < w ? v : w;
+        };
+        const float x0 = inside(std::min(x, next)), x1 = inside(std::max(x, next));
         x = next;
         const float x0floor = std::floor(x0), x1ceil = std::ceil(x1);
         const int i0 = static_cast<int>(x0floor), i1 = static_cast<int>(x1ceil);
@@ -118,7 +121,9 @@ void CoverageMask::addEdgeInside(Vec2 a, Vec2 b, float dir) {
         } else {
             const float a1 = s * (1.5f - f0);
             put(i0 + 1, d * (a1 - a0));
-            for (int i = i0 + 2; i < i1 - 1; ++i) put(i, d * s);
+            const std::int32_t step = fixed(d * s);
+            for (int i = i0 + 2; i < i1 - 1; ++i) row[i] += step;
+            left -= step * (i1 - i0 - 3);
             const float a2 = a1 + static_cast<float>(i1 - i0 - 3) * s;
             put(i1 - 1, d * (1 - a2 - am));
         }
@@ -129,6 +134,19 @@ void CoverageMask::addEdgeInside(Vec2 a, Vec2 b, float dir) {
 void CoverageMask::addOutline(std::span<const Vec2> outline, Vec2 shift) {
     const std::size_t n = outline.size();
     for (std::size_t i = 0; i < n; ++i) addEdge(outline[i] + shift, outline[(i + 1) % n] + shift);
+}
+
+std::int32_t* CoverageMask::sumRow(std::size_t y) {
+    std::int32_t* area = &area_[y * stride()];
+    // Wrapping sums: only a pile of thousands of shapes could overflow, and that stays defined.
+    // The width read once: a store to the row could be to it, for all the compiler knows.
+    const std::size_t w = static_cast<std::size_t>(box_.w);
+    std::uint32_t sum = 0;
+    for (std::size_t x = 0; x < w; ++x) {
+        sum += static_cast<std::uint32_t>(area[x]);
+        area[x] = static_cast<std::int32_t>(sum);
+    }
+    return area;
 }
 
 void CoverageMask::nearestEdges(std::span<const Vec2> outline, Vec2 shift, float reach) {
@@ -170,17 +188,18 @@ void CoverageMask::nearestEdges(std::span<const Vec2> outline, Vec2 shift, float
             if (!crosses || !(lo <= hi)) continue;
             const int x0 = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
             const int x1 = std::min(w - 1, static_cast<int>(std::floor(hi - 0.5f)));
-            float* row = &distance_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+            if (x1 < x0) continue;
+            float* row = &distance_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                    static_cast<std::size_t>(x0)];
             const Vec2 first{static_cast<float>(x0) + 0.5f - a.x, cy - a.y};
             const float along0 = first.dot(t), across0 = first.dot(normal);
-            for (int x = x0; x <= x1; ++x) {
-                const float step = static_cast<float>(x - x0);
+            const int count = x1 - x0 + 1;
+            for (int i = 0; i < count; ++i) {
+                const float step = static_cast<float>(i);
                 const float along = along0 + t.x * step, across = across0 + normal.x * step;
                 // Beyond either end the distance is to that end.
-                const float beyond = std::max(-along, along - length);
-                const float past = beyond > 0 ? beyond : 0.0f;
-                const float nearest = past * past + across * across, was = row[x];
-                row[x] = nearest < was ? nearest : was;
+                const float past = std::max(std::max(-along, along - length), 0.0f);
+                row[i] = std::min(row[i], past * past + across * across);
             }
         }
     }
@@ -204,28 +223,41 @@ void CoverageMask::fill(std::span<const Vec2> outline, Vec2 offset, float feathe
         layCoverage(alpha);
         return;
     }
+    fresh_ = false;
     const std::size_t w = static_cast<std::size_t>(box_.w);
-    float* coverage = coverage_.data();
     for (std::size_t y = 0; y < static_cast<std::size_t>(box_.h); ++y) {
-        sumRow(y, [coverage](std::size_t x, float c) { coverage[x] = c; });
+        std::int32_t* sums = sumRow(y);
         float* mask = &mask_[y * w];
         const float* distance = &distance_[y * w];
         // Inside or out by the coverage, how far by the nearest edge, up to the rim's half.
         for (std::size_t x = 0; x < w; ++x) {
-            const float side = static_cast<float>(coverage[x] >= 0.5f) * 2 - 1;
+            const float side = static_cast<float>(coverage(sums[x]) >= 0.5f) * 2 - 1;
+            sums[x] = 0;
             const float c = 0.5f + side * std::sqrt(distance[x]) * perPixel;
             mask[x] += c * alpha * (1 - mask[x]);
         }
+        sums[w] = sums[w + 1] = 0;
     }
 }
 
 void CoverageMask::layCoverage(float alpha) {
     const std::size_t w = static_cast<std::size_t>(box_.w);
-    float* coverage = coverage_.data();
+    const bool fresh = fresh_;
+    fresh_ = false;
     for (std::size_t y = 0; y < static_cast<std::size_t>(box_.h); ++y) {
-        sumRow(y, [coverage](std::size_t x, float c) { coverage[x] = c; });
+        std::int32_t* sums = sumRow(y);
         float* mask = &mask_[y * w];
-        for (std::size_t x = 0; x < w; ++x) mask[x] += coverage[x] * alpha * (1 - mask[x]);
+        if (fresh)
+            for (std::size_t x = 0; x < w; ++x) {
+                mask[x] = coverage(sums[x]) * alpha;
+                sums[x] = 0;
+            }
+        else
+            for (std::size_t x = 0; x < w; ++x) {
+                mask[x] += coverage(sums[x]) * alpha * (1 - mask[x]);
+                sums[x] = 0;
+            }
+        sums[w] = sums[w + 1] = 0;
     }
 }
 
@@ -271,10 +303,13 @@ void CoverageMask::cut(std::span<const Vec2> outline) {
     addOutline(outline, -Vec2{static_cast<float>(box_.x), static_cast<float>(box_.y)});
     const std::size_t w = static_cast<std::size_t>(box_.w);
     for (std::size_t y = 0; y < static_cast<std::size_t>(box_.h); ++y) {
+        std::int32_t* sums = sumRow(y);
         float* mask = &mask_[y * w];
-        sumRow(y, [mask](std::size_t x, float c) {
-            if (c >= 0.5f) mask[x] = 0;
-        });
+        for (std::size_t x = 0; x < w; ++x) {
+            mask[x] = coverage(sums[x]) >= 0.5f ? 0.0f : mask[x];
+            sums[x] = 0;
+        }
+        sums[w] = sums[w + 1] = 0;
     }
 }
 

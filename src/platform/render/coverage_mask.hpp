@@ -51,34 +51,28 @@ private:
     void addEdgeInside(Vec2 a, Vec2 b, float dir);
     void addOutline(std::span<const Vec2> outline, Vec2 shift);
     void nearestEdges(std::span<const Vec2> outline, Vec2 shift, float reach);
-    // Turns the area of row y into the coverage (0..1) of each of its pixels, handed to `lay`
-    // with the pixel's column, and leaves the area clear for the next shape.
-    template <class Lay>
-    void sumRow(std::size_t y, Lay&& lay) {
-        const std::size_t w = static_cast<std::size_t>(box_.w);
-        std::int32_t* area = &area_[y * stride()];
-        // Wrapping sums: only a pile of thousands of shapes could overflow, and that stays defined.
-        std::uint32_t sum = 0;
-        for (std::size_t x = 0; x < w; ++x) {
-            sum += static_cast<std::uint32_t>(area[x]);
-            area[x] = 0;
-            lay(x, std::min(1.0f, std::fabs(static_cast<float>(static_cast<std::int32_t>(sum))) * kPixel));
-        }
-        area[w] = area[w + 1] = 0;
+    // Turns the area of row y into running sums in place, the coverage of each of its pixels
+    // in fixed point; whoever reads them leaves the row clear (all w + 2) for the next shape.
+    std::int32_t* sumRow(std::size_t y);
+    static float coverage(std::int32_t sum) {
+        const std::int32_t within = std::clamp(sum, -kWhole, kWhole);
+        return static_cast<float>(within < 0 ? -within : within) * kPixel;
     }
     // Lays the coverage of what the area holds at `alpha` over the mask.
     void layCoverage(float alpha);
     std::size_t stride() const { return static_cast<std::size_t>(box_.w) + 2; }
 
     // A whole pixel's area in fixed point, and one unit of it.
-    static constexpr float kOne = 65536, kPixel = 1 / kOne;
+    static constexpr std::int32_t kWhole = 65536;
+    static constexpr float kOne = kWhole, kPixel = 1 / kOne;
 
     SDL_Rect box_{0, 0, 0, 0};
     std::vector<float> mask_;
+    // Nothing laid since begin: the first shape is written, not laid over.
+    bool fresh_ = true;
     // Signed area per pixel in fixed point, whose running sum along a row is the coverage:
     // integer sums are exact, so the edge two shapes share adds up to nothing.
     std::vector<std::int32_t> area_;
-    std::vector<float> coverage_;
     // Squared distance of each pixel centre to the nearest edge, up to a soft edge's reach.
     std::vector<float> distance_;
 };
