@@ -33,7 +33,8 @@ void CoverageMask::begin(const SDL_Rect& box) {
     box_ = {box.x, box.y, std::max(0, box.w), std::max(0, box.h)};
     const auto w = static_cast<std::size_t>(box_.w), h = static_cast<std::size_t>(box_.h);
     mask_.assign(w * h, 0.0f);
-    area_.assign(stride() * h, 0);
+    // Every shape leaves the area it adds clear again, so only new room needs clearing.
+    if (area_.size() < stride() * h) area_.resize(stride() * h, 0);
     fresh_ = true;
 }
 
@@ -265,9 +266,11 @@ void CoverageMask::fillTriangles(std::span<const SDL_Vertex> vertices, std::span
                                  float opacity) {
     if (!(opacity > 0) || box_.w == 0 || box_.h == 0) return;
     const Vec2 origin{static_cast<float>(box_.x), static_cast<float>(box_.y)};
-    const auto point = [&](int i) {
+    // Checked before any edge is added, so that a bad index leaves the area clear.
+    for (const int i : indices)
         if (i < 0 || static_cast<std::size_t>(i) >= vertices.size())
             throw IndexOutOfRange("vertex " + std::to_string(i) + " of " + std::to_string(vertices.size()));
+    const auto point = [&](int i) {
         const SDL_FPoint p = vertices[static_cast<std::size_t>(i)].position;
         return Vec2{p.x, p.y} - origin;
     };

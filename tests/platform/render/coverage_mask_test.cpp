@@ -217,6 +217,10 @@ TEST(CoverageMask, TrianglesLayTheirUnionWithoutSeamsAndAnOpaquePieceCutsItsOwnP
     mask.begin({0, 0, 32, 32});
     EXPECT_THROW(mask.fillTriangles(v, std::vector<int>{0, 1, 4}, 1), IndexOutOfRange);
     EXPECT_THROW(mask.fillTriangles(v, std::vector<int>{0, -1, 2}, 1), IndexOutOfRange);
+    EXPECT_EQ(total(mask), 0);
+    mask.begin({0, 0, 24, 24});
+    mask.fill(rectangle(2, 2, 12, 12), {}, 0, 1);
+    EXPECT_NEAR(total(mask), 100, 1e-3) << "a shape after a refused one is laid as it stands";
 
     // A soft shadow moved out from under its piece, then the piece's own part cut away.
     const std::vector<Vec2> piece = rectangle(8, 8, 20, 20);
