@@ -63,10 +63,19 @@ void CoverageMask::addEdge(Vec2 a, Vec2 b) {
     if ((a.x < 0) != (b.x < 0)) cuts[k++] = (0 - a.x) / (b.x - a.x);
     if ((a.x > w) != (b.x > w)) cuts[k++] = (w - a.x) / (b.x - a.x);
     if (k == 2 && cuts[0] > cuts[1]) std::swap(cuts[0], cuts[1]);
-    Vec2 from = a;
+    float from = 0;
     for (int i = 0; i <= k; ++i) {
-        const Vec2 to = i == k ? b : a + (b - a) * cuts[i];
-        addEdgeInside({std::clamp(from.x, 0.0f, w), from.y}, {std::clamp(to.x, 0.0f, w), to.y}, dir);
+        const float to = i == k ? 1.0f : cuts[i];
+        const Vec2 p = a + (b - a) * from, q = i == k ? b : a + (b - a) * to;
+        // Which side a piece lies on is told by its middle, as the ends of a long edge's pieces
+        // may round past the side they meet.
+        const float middle = a.x + (b.x - a.x) * (from + to) / 2;
+        if (middle < 0 || middle > w) {
+            const float side = middle < 0 ? 0.0f : w;
+            addEdgeInside({side, p.y}, {side, q.y}, dir);
+        } else {
+            addEdgeInside({std::clamp(p.x, 0.0f, w), p.y}, {std::clamp(q.x, 0.0f, w), q.y}, dir);
+        }
         from = to;
     }
 }
@@ -159,8 +168,12 @@ void CoverageMask::nearestEdges(std::span<const Vec2> outline, Vec2 shift, float
         const float length = (b - a).length();
         if (!(length > 1e-6f) || !finite(a) || !finite(b)) continue;
         const Vec2 t = (b - a) / length, normal{-t.y, t.x};
-        const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - reach - 0.5f)));
-        const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach - 0.5f)));
+        // Clamped while still floats: an edge far off the picture would not fit an int.
+        const float lastRow = static_cast<float>(h - 1);
+        const int y0 =
+            static_cast<int>(std::clamp(std::floor(std::min(a.y, b.y) - reach - 0.5f), 0.0f, lastRow));
+        const int y1 =
+            static_cast<int>(std::clamp(std::ceil(std::max(a.y, b.y) + reach - 0.5f), -1.0f, lastRow));
         // Where each row's centre line enters and leaves the band across the edge and the band
         // along it: straight in the row's height, so worked out once per edge.
         struct Slab {

@@ -104,6 +104,11 @@ TEST(CoverageMask, NothingIsLaidOutsideTheBoxAndWhatCrossesItIsCutAtItsSides) {
         EXPECT_FLOAT_EQ(mask.at(29, 20), 0);
         EXPECT_FLOAT_EQ(mask.at(9, 20), 0) << "outside the box";
         EXPECT_FLOAT_EQ(mask.at(20, 30), 0) << "outside the box";
+        // Corners far beyond anything a picture holds.
+        CoverageMask vast;
+        vast.begin({10, 10, 20, 20});
+        vast.fill(std::vector<Vec2>{{-1e12f, -1e12f}, {1e12f, -1e12f}, {0, 1e12f}}, {}, feather, 1);
+        EXPECT_NEAR(total(vast), 400, 1e-3);
 
         // The picture written is the box's, row by row, and leaves the rest of a row alone.
         constexpr int kPitchWords = 24;
