@@ -1,6 +1,7 @@
 target_sources(crease-bench PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/allocation_counter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mask_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mechanisms_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/physics_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plain_tickers.cpp

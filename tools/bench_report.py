@@ -22,6 +22,9 @@ GOALS = [
     # does not move still makes before it draws what moves and the interface. Before the layer
     # the stage frame measured about 17 times the copy.
     ("stage frame / full-screen copy", "BM_StageFrame", "BM_FullScreenCopy", 2.0),
+    # Baseline: the same doodle's shadow and line as blended triangles on the software renderer.
+    ("doodle shadow, mask / triangles", "BM_DoodleShadow/1", "BM_DoodleShadow/0", 0.5),
+    ("doodle line, mask / triangles", "BM_DoodleLine/1", "BM_DoodleLine/0", 1.0),
     ("cold stage load, ms", "BM_StageLoad/0", None, 8.0),
     ("undo of the last fold, ms", "BM_UndoLastFold", None, 50.0),
 ]

@@ -1,5 +1,6 @@
 #include "platform/render/line_renderer.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/errors.hpp"
@@ -53,7 +54,25 @@ void LineRenderer::draw(RenderDevice& device, const View& view) {
     pixels_.clear();
     for (const Vec3& p : positions_) pixels_.push_back(view.toPixels(m.apply(p.xy())));
     const float scale = useWorldSpace ? 1.0f : std::sqrt(std::abs(m.a * m.d - m.b * m.c));
-    stroke_.stroke(device, pixels_, std::max(1.0f, width * scale * view.pixelsPerUnit()), toSdl(color), loop);
+    const float thickness = std::max(1.0f, width * scale * view.pixelsPerUnit());
+    if (!device.software()) {
+        stroke_.stroke(device, pixels_, thickness, toSdl(color), loop);
+        return;
+    }
+    // One copy of the line worked out here, anti-aliased: the software renderer's blended
+    // triangles cost several times more.
+    stroke_.buildStroke(pixels_, thickness, toSdl(color), loop);
+    const std::vector<SDL_Vertex>& vertices = stroke_.vertices();
+    if (stroke_.indices().empty()) return;
+    Vec2 lo{vertices.front().position.x, vertices.front().position.y}, hi = lo;
+    for (const SDL_Vertex& v : vertices) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    CoverageMask& mask = device.mask();
+    mask.begin(CoverageMask::boxAround(lo, hi, 1, {view.width, view.height}));
+    mask.fillTriangles(vertices, stroke_.indices(), 1);
+    device.drawMask(mask, toSdl(color));
 }
 
 }  // namespace crease

@@ -35,6 +35,7 @@ RenderDevice::~RenderDevice() {
     for (auto& [k, a] : atlases_) SDL_DestroyTexture(a.texture);
     if (white_) SDL_DestroyTexture(white_);
     if (dot_) SDL_DestroyTexture(dot_);
+    if (maskPicture_) SDL_DestroyTexture(maskPicture_);
 }
 
 namespace {
@@ -458,6 +459,34 @@ void RenderDevice::triangles(SDL_Texture* texture, const SDL_Vertex* vertices, i
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + count);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+}
+
+void RenderDevice::drawMask(const CoverageMask& mask, SDL_Color color) {
+    const SDL_Rect& box = mask.box();
+    if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
+    flush();
+    if (box.w > maskWidth_ || box.h > maskHeight_) {
+        if (maskPicture_) SDL_DestroyTexture(maskPicture_);
+        maskWidth_ = std::max(maskWidth_, box.w);
+        maskHeight_ = std::max(maskHeight_, box.h);
+        maskPicture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         maskWidth_, maskHeight_);
+        if (maskPicture_ == nullptr) {
+            maskWidth_ = maskHeight_ = 0;
+            throw std::runtime_error(std::string("no picture for a mask: ") + SDL_GetError());
+        }
+        SDL_SetTextureBlendMode(maskPicture_, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect from{0, 0, box.w, box.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(maskPicture_, &from, &pixels, &pitch) != 0)
+        throw std::runtime_error(std::string("cannot write a mask: ") + SDL_GetError());
+    mask.writeArgb(color, pixels, pitch);
+    SDL_UnlockTexture(maskPicture_);
+    touch(static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.x + box.w),
+          static_cast<float>(box.y + box.h));
+    SDL_RenderCopy(renderer_, maskPicture_, &from, &box);
 }
 
 void RenderDevice::flush() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/math_types.hpp"
+#include "platform/render/coverage_mask.hpp"
 #include "platform/render/picture_parts.hpp"
 #include "platform/render/rotation_frames.hpp"
 
@@ -112,6 +113,11 @@ public:
     void plainTriangles(const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
         triangles(nullptr, vertices, count, indices, indexCount);
     }
+    // A mask of the device's own, for one drawer at a time: its buffers keep their size.
+    CoverageMask& mask() { return mask_; }
+    // `color` with its alpha weighted by the mask, blended over the mask's box in one unscaled
+    // copy of a picture kept for it, grown only when a larger box comes.
+    void drawMask(const CoverageMask& mask, SDL_Color color);
     void flush();
 
     std::size_t cachedPictures() const { return art_.size(); }
@@ -160,6 +166,9 @@ private:
     std::unordered_map<std::uint64_t, Atlas> atlases_;
     SDL_Texture* white_ = nullptr;
     SDL_Texture* dot_ = nullptr;
+    CoverageMask mask_;
+    SDL_Texture* maskPicture_ = nullptr;
+    int maskWidth_ = 0, maskHeight_ = 0;
 
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

@@ -1,4 +1,5 @@
 target_sources(crease_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/coverage_mask_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lighting_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_parts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render_service_test.cpp

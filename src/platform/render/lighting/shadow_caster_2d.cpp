@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/objects/game_object.hpp"
@@ -117,20 +118,51 @@ void ShadowCaster2D::draw(RenderDevice& device, const View& view) {
     }
     centre = centre / static_cast<float>(local.size());
     const float ppu = view.pixelsPerUnit();
+    const float feather = std::max(1.0f, softness * ppu);
+    const SDL_Color tone = toSdl(color);
+    // The shadow of each light that reaches the piece, its offset in pixels and its alpha.
+    const auto eachShadow = [&](auto&& shadow) {
+        for (const Light2D* light : LiveList<Light2D>::items()) {
+            if (!shining(*light)) continue;
+            const Light2D::Cast cast = light->castAt(centre, height);
+            if (cast.strength <= 0) continue;
+            // Pixels grow downwards.
+            shadow(Vec2{cast.offset.x * ppu, -cast.offset.y * ppu},
+                   static_cast<Uint8>(std::lround(static_cast<float>(tone.a) * cast.strength)));
+        }
+    };
+    if (device.software()) {
+        Vec2 lo = pixels_.front(), hi = lo;
+        for (Vec2 p : pixels_) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        constexpr float far = std::numeric_limits<float>::infinity();
+        Vec2 shadowLo{far, far}, shadowHi{-far, -far};
+        eachShadow([&](Vec2 offset, Uint8) {
+            shadowLo = {std::min(shadowLo.x, lo.x + offset.x), std::min(shadowLo.y, lo.y + offset.y)};
+            shadowHi = {std::max(shadowHi.x, hi.x + offset.x), std::max(shadowHi.y, hi.y + offset.y)};
+        });
+        if (!(shadowLo.x <= shadowHi.x)) return;
+        // One copy of a picture worked out here costs a fraction of the software renderer's
+        // blended triangles. Under an opaque piece only what it leaves uncovered is kept.
+        CoverageMask& mask = device.mask();
+        mask.begin(CoverageMask::boxAround(shadowLo, shadowHi, feather / 2 + 1, {view.width, view.height}));
+        eachShadow([&](Vec2 offset, Uint8 alpha) {
+            mask.fill(pixels_, offset, feather, static_cast<float>(alpha) / 255);
+        });
+        if (opaque) mask.cut(pixels_);
+        device.drawMask(mask, {tone.r, tone.g, tone.b, 255});
+        return;
+    }
     vertices_.clear();
     indices_.clear();
-    for (const Light2D* light : LiveList<Light2D>::items()) {
-        if (!shining(*light)) continue;
-        const Light2D::Cast cast = light->castAt(centre, height);
-        if (cast.strength <= 0) continue;
-        SDL_Color c = toSdl(color);
-        c.a = static_cast<Uint8>(std::lround(static_cast<float>(c.a) * cast.strength));
-        // Pixels grow downwards.
-        const Vec2 offset{cast.offset.x * ppu, -cast.offset.y * ppu};
-        appendSoftShadow(pixels_, offset, std::max(1.0f, softness * ppu), c, opaque, vertices_, indices_);
-    }
-    // Textured: onto the clear picture of a fold the software renderer blends untextured
-    // triangles without weighting their colour by alpha, and the shadows there show white.
+    eachShadow([&](Vec2 offset, Uint8 alpha) {
+        appendSoftShadow(pixels_, offset, feather, {tone.r, tone.g, tone.b, alpha}, opaque, vertices_,
+                         indices_);
+    });
+    // Textured: onto the clear picture of a fold some renderers blend untextured triangles
+    // without weighting their colour by alpha (the software one does), and shadows show white.
     if (!indices_.empty())
         device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()),
                          indices_.data(), static_cast<int>(indices_.size()));
