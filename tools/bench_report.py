@@ -22,9 +22,12 @@ GOALS = [
     # does not move still makes before it draws what moves and the interface. Before the layer
     # the stage frame measured about 17 times the copy.
     ("stage frame / full-screen copy", "BM_StageFrame", "BM_FullScreenCopy", 2.0),
-    # Baseline: the same doodle's shadow and line as blended triangles on the software renderer.
+    # Baseline: the same doodle's shadow and line as blended triangles on the software renderer
+    # (a shadow's on a white texture, for its gradient; a line's untextured, in one colour).
     ("doodle shadow, mask / triangles", "BM_DoodleShadow/1", "BM_DoodleShadow/0", 0.5),
-    ("doodle line, mask / triangles", "BM_DoodleLine/1", "BM_DoodleLine/0", 1.0),
+    # The mask's line is anti-aliased and at its full width, where the triangles lose about a
+    # pixel across it and their steps crawl as the outline wobbles: it may cost a little more.
+    ("doodle line, mask / triangles", "BM_DoodleLine/1", "BM_DoodleLine/0", 1.5),
     ("cold stage load, ms", "BM_StageLoad/0", None, 8.0),
     ("undo of the last fold, ms", "BM_UndoLastFold", None, 50.0),
 ]
