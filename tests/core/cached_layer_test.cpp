@@ -259,5 +259,28 @@ TEST_F(CachedLayer, AnEntryThatHoldsStillIsDrawnAgainOnlyWhenWhatLiesUnderItChan
     EXPECT_LT(drawn, 30) << "left as it stands in most of 60 frames";
 }
 
+class FailingPatch : public CountedPatch {
+public:
+    void draw(RenderDevice& device, const View& view) override {
+        CountedPatch::draw(device, view);
+        throw std::runtime_error("a broken patch");
+    }
+};
+
+// One that fails over the layer is tried, and reported, every frame, as without a layer.
+TEST_F(CachedLayer, AnEntryThatFailsOverTheLayerIsTriedAndReportedEachFrame) {
+    Log::setSink([](std::string_view) {});
+    auto& patch = runtime->createObject("Patch").addComponent<FailingPatch>();
+    patch.sortingOrder = 100;
+    frames(30);
+    const int errors = Log::errorCount();
+    const int draws = patch.draws;
+    frames(10);
+    EXPECT_EQ(patch.draws - draws, 10);
+    EXPECT_EQ(Log::errorCount() - errors, 10);
+    Log::setSink({});
+    Log::resetErrorCount();
+}
+
 }  // namespace
 }  // namespace crease::test

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/base/log.hpp"
 #include "platform/render/camera.hpp"
@@ -451,12 +452,10 @@ std::uint64_t RenderService::layerKey(const View& view, Color background, std::s
 
 namespace {
 
-// Draws one entry into a cached layer, noting where it drew; false when it failed (the runtime
-// has reported it and ended its step).
+// Draws one entry; false when it failed (the runtime has reported it and ended its step).
 template <class F>
-bool drawnIntoLayer(RenderDevice& device, Component& c, LayerTrack& track, F&& draw) {
+bool drawn(Component& c, F&& draw) {
     bool failed = false;
-    device.resetTouched();
     Runtime::invoke(c, "render", [&] {
         try {
             draw();
@@ -465,9 +464,17 @@ bool drawnIntoLayer(RenderDevice& device, Component& c, LayerTrack& track, F&& d
             throw;
         }
     });
+    return !failed;
+}
+
+// Draws one entry into a cached layer, noting where it drew.
+template <class F>
+bool drawnIntoLayer(RenderDevice& device, Component& c, LayerTrack& track, F&& draw) {
+    device.resetTouched();
+    const bool ok = drawn(c, std::forward<F>(draw));
     track.drawnRect = device.touched();
     track.drawnKnown = true;
-    return !failed;
+    return ok;
 }
 
 }  // namespace
@@ -611,7 +618,7 @@ void RenderService::planMend(SDL_Texture* picture, bool redrawn) {
     ++mendedFrames_;
     // An entry whose key holds its whole picture and did not change is still on the screen.
     const auto expect = [this](const LayerTrack& t, bool cacheable, bool& redraw, SDL_Rect& expected) {
-        redraw = !cacheable || t.stillFrames == 0;
+        redraw = !cacheable || t.stillFrames == 0 || t.drawFailed;
         expected = t.shownRect;
         if (redraw && !SDL_RectEmpty(&t.shownRect)) {
             // Each edge as far on again as it went last time (a slime that rolls, a fill that
@@ -767,7 +774,7 @@ bool RenderService::drawInterfaceOverLayer(const Camera& camera, const View& vie
             continue;
         }
         device_->resetTouched();
-        drawInterfaceEntry(g, e.node);
+        g.layer_.drawFailed = !drawn(g, [&] { g.drawUI(*device_, e.node); });
         const SDL_Rect drawn = device_->touched();
         strayed_ = !noteMoved(g.layer_, drawn, e.expected) || strayed_;
         crossed = crossed || crossesInterface(drawn, i + 1);
@@ -808,7 +815,7 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
             continue;
         }
         device_->resetTouched();
-        Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
+        r.layer_.drawFailed = !drawn(r, [&] { r.draw(*device_, view); });
         const SDL_Rect drawn = device_->touched();
         strayed_ = !noteMoved(r.layer_, drawn, e.expected) || strayed_;
         for (std::size_t k = i + 1; k < drawList_.size() && !crossed; ++k) {

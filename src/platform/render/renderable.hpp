@@ -64,6 +64,8 @@ struct LayerTrack {
     SDL_Rect shownRect{0, 0, 0, 0};
     SDL_Rect shownBefore{0, 0, 0, 0};
     std::uint64_t shownFrame = 0;
+    // It failed the last time it was drawn there: it is tried again, and reported, each frame.
+    bool drawFailed = false;
 };
 
 // Base of the components that draw in the world (sprites, shapes, lines, particles, meshes).
