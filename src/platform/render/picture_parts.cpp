@@ -61,26 +61,31 @@ SDL_Rect PictureParts::bounds() const {
     return all;
 }
 
-int PictureParts::groups(std::array<SDL_Rect, kCapacity>& out, int gap) const {
-    int n = 0;
-    for (const SDL_Rect& r : rects()) out[static_cast<std::size_t>(n++)] = r;
+int joinNear(std::span<SDL_Rect> rects, int count, int gap) {
     const auto near = [gap](const SDL_Rect& a, const SDL_Rect& b) {
         return a.x < b.x + b.w + gap && b.x < a.x + a.w + gap && a.y < b.y + b.h + gap &&
                b.y < a.y + a.h + gap;
     };
+    int n = count;
     // A group that grows may come near one it passed before: merge until nothing is near.
     for (bool merged = true; merged;) {
         merged = false;
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j < n; ++j)
-                if (near(out[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(j)])) {
-                    out[static_cast<std::size_t>(i)] =
-                        unionOf(out[static_cast<std::size_t>(i)], out[static_cast<std::size_t>(j)]);
-                    out[static_cast<std::size_t>(j--)] = out[static_cast<std::size_t>(--n)];
+                if (near(rects[static_cast<std::size_t>(i)], rects[static_cast<std::size_t>(j)])) {
+                    rects[static_cast<std::size_t>(i)] =
+                        unionOf(rects[static_cast<std::size_t>(i)], rects[static_cast<std::size_t>(j)]);
+                    rects[static_cast<std::size_t>(j--)] = rects[static_cast<std::size_t>(--n)];
                     merged = true;
                 }
     }
     return n;
+}
+
+int PictureParts::groups(std::array<SDL_Rect, kCapacity>& out, int gap) const {
+    int n = 0;
+    for (const SDL_Rect& r : rects()) out[static_cast<std::size_t>(n++)] = r;
+    return joinNear(out, n, gap);
 }
 
 void PictureParts::clipTo(const SDL_Rect& bounds) {

@@ -7,6 +7,10 @@
 
 namespace crease {
 
+// Joins the first `count` rectangles that come within `gap` pixels of one another into their
+// bounds, until none do; returns how many are left, at the front.
+int joinNear(std::span<SDL_Rect> rects, int count, int gap);
+
 // Where a picture holds something: rectangles that share no pixel and together cover exactly
 // what was added. Pieces drawn alone over a clear picture cover a small share of it, and a
 // software renderer pays for every pixel it blends, so copies of the picture copy only these.

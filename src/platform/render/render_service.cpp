@@ -563,32 +563,12 @@ constexpr int kStray = 3;
 // Places to lay again that come this close are laid as one: each copy has a cost of its own.
 constexpr int kJoinGap = 8;
 
-// Joins the places that come within kJoinGap of one another into their bounds, until none do;
-// returns how many are left.
-int joinNear(std::span<SDL_Rect> places, int n) {
-    const auto near = [](const SDL_Rect& a, const SDL_Rect& b) {
-        return a.x < b.x + b.w + kJoinGap && b.x < a.x + a.w + kJoinGap && a.y < b.y + b.h + kJoinGap &&
-               b.y < a.y + a.h + kJoinGap;
-    };
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j)
-                if (near(places[static_cast<std::size_t>(i)], places[static_cast<std::size_t>(j)])) {
-                    places[static_cast<std::size_t>(i)] =
-                        joined(places[static_cast<std::size_t>(i)], places[static_cast<std::size_t>(j)]);
-                    places[static_cast<std::size_t>(j--)] = places[static_cast<std::size_t>(--n)];
-                    merged = true;
-                }
-    }
-    return n;
-}
-
 }  // namespace
 
 void RenderService::addRestore(const SDL_Rect& place) {
     if (SDL_RectEmpty(&place)) return;
-    if (restoreCount_ == static_cast<int>(restore_.size())) restoreCount_ = joinNear(restore_, restoreCount_);
+    if (restoreCount_ == static_cast<int>(restore_.size()))
+        restoreCount_ = joinNear(restore_, restoreCount_, kJoinGap);
     if (restoreCount_ == static_cast<int>(restore_.size())) {
         // Far more places than a frame has movers: lay their bounds.
         SDL_Rect all = place;
@@ -639,7 +619,7 @@ void RenderService::planMend(SDL_Texture* picture, bool redrawn) {
         if (!e.inLayer) expect(e.graphic->layer_, e.graphic->cacheable(), e.redraw, e.expected);
     // What lies over a place laid again is drawn again, and its own place laid too.
     for (bool more = true; more;) {
-        restoreCount_ = joinNear(restore_, restoreCount_);
+        restoreCount_ = joinNear(restore_, restoreCount_, kJoinGap);
         more = false;
         const auto join = [&](bool inLayer, bool& redraw, const SDL_Rect& expected) {
             const std::span<const SDL_Rect> places(restore_.data(), static_cast<std::size_t>(restoreCount_));
