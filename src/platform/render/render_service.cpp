@@ -391,7 +391,7 @@ void RenderService::gatherDrawList() {
 
 namespace {
 
-bool meets(const SDL_Rect& a, const std::vector<SDL_Rect>& others) {
+bool meets(const SDL_Rect& a, std::span<const SDL_Rect> others) {
     for (const SDL_Rect& o : others)
         if (SDL_HasIntersection(&a, &o)) return true;
     return false;
@@ -551,12 +551,6 @@ bool within(const SDL_Rect& inner, const SDL_Rect& outer) {
             inner.y + inner.h <= outer.y + outer.h);
 }
 
-bool meetsAny(const SDL_Rect& r, std::span<const SDL_Rect> places) {
-    for (const SDL_Rect& p : places)
-        if (SDL_HasIntersection(&r, &p)) return true;
-    return false;
-}
-
 // Pixels an entry that changed may stray from where it drew last, beyond the way it went then
 // (a wobbling outline, the rounding of a turned star).
 constexpr int kStray = 3;
@@ -623,7 +617,7 @@ void RenderService::planMend(SDL_Texture* picture, bool redrawn) {
         more = false;
         const auto join = [&](bool inLayer, bool& redraw, const SDL_Rect& expected) {
             const std::span<const SDL_Rect> places(restore_.data(), static_cast<std::size_t>(restoreCount_));
-            if (inLayer || redraw || !meetsAny(expected, places)) return;
+            if (inLayer || redraw || !meets(expected, places)) return;
             redraw = true;
             addRestore(expected);
             more = true;
