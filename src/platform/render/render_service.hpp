@@ -110,6 +110,7 @@ private:
     void planMend(SDL_Texture* picture, bool redrawn);
     // Lays `picture` on the screen: in a mended frame only over the places that change.
     void showLayer(SDL_Texture* picture);
+    // A place a mended frame lays again; past the room for them, their bounds.
     void addRestore(const SDL_Rect& place);
     // What a mended frame does when an entry drew outside the place it was expected in: the
     // whole picture laid again with every entry over it.
@@ -176,7 +177,8 @@ private:
     SDL_Texture* heldPicture_ = nullptr;
     SDL_Texture* shownPicture_ = nullptr;
     std::uint64_t moversKey_ = 0;
-    std::array<SDL_Rect, PictureParts::kCapacity> restore_{};
+    static constexpr std::size_t kMostRestores = 64;
+    std::array<SDL_Rect, kMostRestores> restore_{};
     int restoreCount_ = 0;
     std::uint64_t mendedFrames_ = 0;
     std::uint64_t framesDrawn_ = 0;
