@@ -157,31 +157,27 @@ void CoverageMask::addOutline(std::span<const Vec2> outline, Vec2 shift) {
 }
 
 template <class Work, class Level>
-void CoverageMask::eachBlock(std::size_t y, Work&& work, Level&& level) {
+void CoverageMask::eachRun(std::size_t y, Work&& work, Level&& level) {
     std::uint8_t* marks = &touched_[y * blocks_];
     std::int32_t* area = &area_[y * stride()];
     // Wrapping sums: only a pile of thousands of shapes could overflow, and that stays defined.
     std::uint32_t sum = 0;
-    std::int32_t sums[kBlock];
-    for (std::size_t b = 0; b < blocks_; ++b) {
-        if (marks[b] == 0) {
-            level(b, static_cast<std::int32_t>(sum));
+    for (std::size_t b = 0; b < blocks_;) {
+        const bool touched = marks[b] != 0;
+        std::size_t end = b;
+        while (end < blocks_ && (marks[end] != 0) == touched) marks[end++] = 0;
+        const std::size_t from = b * kBlock, to = end * kBlock;
+        b = end;
+        if (!touched) {
+            level(from, to, static_cast<std::int32_t>(sum));
             continue;
         }
-        marks[b] = 0;
-        std::int32_t* cell = area + b * kBlock;
-        for (std::size_t i = 0; i < kBlock; ++i) {
-            sum += static_cast<std::uint32_t>(cell[i]);
-            sums[i] = static_cast<std::int32_t>(sum);
-            cell[i] = 0;
+        for (std::size_t x = from; x < to; ++x) {
+            sum += static_cast<std::uint32_t>(area[x]);
+            area[x] = static_cast<std::int32_t>(sum);
         }
-        work(b, static_cast<const std::int32_t*>(sums));
+        work(from, to, area);
     }
-}
-
-void CoverageMask::layBlock(std::size_t y, std::size_t block, const float* c, float alpha) {
-    float* mask = &mask_[y * stride() + block * kBlock];
-    for (std::size_t i = 0; i < kBlock; ++i) mask[i] += c[i] * alpha * (1 - mask[i]);
 }
 
 void CoverageMask::nearestEdges(std::span<const Vec2> outline, Vec2 shift, float reach) {
@@ -263,45 +259,44 @@ void CoverageMask::fill(std::span<const Vec2> outline, Vec2 offset, float feathe
     }
     nearestEdges(outline, shift, feather / 2);
     for (std::size_t y = 0; y < static_cast<std::size_t>(box_.h); ++y) {
+        float* mask = &mask_[y * stride()];
         float* distance = &distance_[y * stride()];
-        eachBlock(
+        eachRun(
             y,
-            [&](std::size_t b, const std::int32_t* sums) {
+            [&](std::size_t from, std::size_t to, std::int32_t* sums) {
                 // Inside or out by the coverage, how far by the nearest edge, up to the rim's half.
-                float c[kBlock];
-                float* near = distance + b * kBlock;
-                for (std::size_t i = 0; i < kBlock; ++i) {
-                    const float side = static_cast<float>(coverage(sums[i]) >= 0.5f) - 0.5f;
-                    c[i] = 0.5f + side * near[i];
-                    near[i] = 1;
+                for (std::size_t x = from; x < to; ++x) {
+                    const float side = static_cast<float>(inside(sums[x])) - 0.5f;
+                    const float c = 0.5f + side * distance[x];
+                    sums[x] = 0;
+                    distance[x] = 1;
+                    mask[x] += c * alpha * (1 - mask[x]);
                 }
-                layBlock(y, b, c, alpha);
             },
-            [&](std::size_t b, std::int32_t sum) {
-                if (coverage(sum) < 0.5f) return;
-                float c[kBlock];
-                std::fill_n(c, kBlock, 1.0f);
-                layBlock(y, b, c, alpha);
+            [&](std::size_t from, std::size_t to, std::int32_t sum) {
+                if (!inside(sum)) return;
+                for (std::size_t x = from; x < to; ++x) mask[x] += alpha * (1 - mask[x]);
             });
     }
 }
 
 void CoverageMask::layCoverage(float alpha) {
-    for (std::size_t y = 0; y < static_cast<std::size_t>(box_.h); ++y)
-        eachBlock(
+    for (std::size_t y = 0; y < static_cast<std::size_t>(box_.h); ++y) {
+        float* mask = &mask_[y * stride()];
+        eachRun(
             y,
-            [&](std::size_t b, const std::int32_t* sums) {
-                float c[kBlock];
-                for (std::size_t i = 0; i < kBlock; ++i) c[i] = coverage(sums[i]);
-                layBlock(y, b, c, alpha);
+            [&](std::size_t from, std::size_t to, std::int32_t* sums) {
+                for (std::size_t x = from; x < to; ++x) {
+                    mask[x] += coverage(sums[x]) * alpha * (1 - mask[x]);
+                    sums[x] = 0;
+                }
             },
-            [&](std::size_t b, std::int32_t sum) {
-                const float level = coverage(sum);
+            [&](std::size_t from, std::size_t to, std::int32_t sum) {
+                const float level = coverage(sum) * alpha;
                 if (level == 0) return;
-                float c[kBlock];
-                std::fill_n(c, kBlock, level);
-                layBlock(y, b, c, alpha);
+                for (std::size_t x = from; x < to; ++x) mask[x] += level * (1 - mask[x]);
             });
+    }
 }
 
 void CoverageMask::fillTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices,
@@ -349,14 +344,16 @@ void CoverageMask::cut(std::span<const Vec2> outline) {
     addOutline(outline, -Vec2{static_cast<float>(box_.x), static_cast<float>(box_.y)});
     for (std::size_t y = 0; y < static_cast<std::size_t>(box_.h); ++y) {
         float* mask = &mask_[y * stride()];
-        eachBlock(
+        eachRun(
             y,
-            [&](std::size_t b, const std::int32_t* sums) {
-                float* m = mask + b * kBlock;
-                for (std::size_t i = 0; i < kBlock; ++i) m[i] = coverage(sums[i]) >= 0.5f ? 0.0f : m[i];
+            [&](std::size_t from, std::size_t to, std::int32_t* sums) {
+                for (std::size_t x = from; x < to; ++x) {
+                    mask[x] = inside(sums[x]) ? 0.0f : mask[x];
+                    sums[x] = 0;
+                }
             },
-            [&](std::size_t b, std::int32_t sum) {
-                if (coverage(sum) >= 0.5f) std::fill_n(mask + b * kBlock, kBlock, 0.0f);
+            [&](std::size_t from, std::size_t to, std::int32_t sum) {
+                if (inside(sum)) std::fill(mask + from, mask + to, 0.0f);
             });
     }
 }

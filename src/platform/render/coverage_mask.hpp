@@ -53,19 +53,19 @@ private:
     void nearestEdges(std::span<const Vec2> outline, Vec2 shift, float reach);
     // Marks the blocks of row y that pixels from..to (inclusive) lie in as holding work.
     void touch(std::size_t y, std::size_t from, std::size_t to);
-    // Walks row y block by block with the running coverage sum: `work(block, sums)` for a block
-    // that an edge or a soft rim touched, with each of its pixels' sums, `level(block, sum)`
-    // for any other, all of whose pixels share one sum. Leaves the row's area clear.
+    // Walks row y in runs of blocks with the running coverage sum: `work(from, to, sums)` for
+    // pixels from..to that an edge or a soft rim touched, their sums in place of the area (to be
+    // left 0), and `level(from, to, sum)` for pixels that all share one sum.
     template <class Work, class Level>
-    void eachBlock(std::size_t y, Work&& work, Level&& level);
+    void eachRun(std::size_t y, Work&& work, Level&& level);
     static float coverage(std::int32_t sum) {
         const std::int32_t within = std::clamp(sum, -kWhole, kWhole);
         return static_cast<float>(within < 0 ? -within : within) * kPixel;
     }
+    // Covered for the most part.
+    static bool inside(std::int32_t sum) { return sum >= kWhole / 2 || sum <= -kWhole / 2; }
     // Lays the coverage of what the area holds at `alpha` over the mask.
     void layCoverage(float alpha);
-    // Lays one block's coverage, `c` per pixel, at `alpha` over the mask.
-    void layBlock(std::size_t y, std::size_t block, const float* c, float alpha);
     std::size_t stride() const { return blocks_ * kBlock; }
 
     // A whole pixel's area in fixed point, and one unit of it.
