@@ -319,21 +319,22 @@ void CoverageMask::fillTriangles(std::span<const SDL_Vertex> vertices, std::span
         const float turn = cross(point(i), point(j), point(k));
         if (turn == 0 || !std::isfinite(turn)) continue;
         const int second = turn > 0 ? j : k, third = turn > 0 ? k : j;
-        edges_.insert(edges_.end(), {{i, second}, {second, third}, {third, i}});
+        const auto edge = [](int from, int to) {
+            const auto lo = static_cast<std::uint64_t>(std::min(from, to)),
+                       hi = static_cast<std::uint64_t>(std::max(from, to));
+            return Edge{lo << 32 | hi, from < to ? 1 : -1};
+        };
+        edges_.insert(edges_.end(), {edge(i, second), edge(second, third), edge(third, i)});
     }
-    const auto low = [](const Edge& e) { return std::pair{std::min(e.from, e.to), std::max(e.from, e.to)}; };
-    std::sort(edges_.begin(), edges_.end(), [&](const Edge& a, const Edge& b) { return low(a) < low(b); });
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.ends < b.ends; });
     for (std::size_t e = 0; e < edges_.size();) {
         // Each way the edge between the same two vertices is walked, one walk the other way undoes.
         std::size_t next = e;
         int net = 0;
-        while (next < edges_.size() && low(edges_[next]) == low(edges_[e])) {
-            net += edges_[next].from < edges_[next].to ? 1 : -1;
-            ++next;
-        }
-        const auto [first, last] = low(edges_[e]);
-        for (int walk = 0; walk < std::abs(net); ++walk)
-            addEdge(net > 0 ? point(first) : point(last), net > 0 ? point(last) : point(first));
+        for (; next < edges_.size() && edges_[next].ends == edges_[e].ends; ++next) net += edges_[next].way;
+        const Vec2 lo = point(static_cast<int>(edges_[e].ends >> 32)),
+                   hi = point(static_cast<int>(edges_[e].ends & 0xFFFFFFFFu));
+        for (int walk = 0; walk < std::abs(net); ++walk) addEdge(net > 0 ? lo : hi, net > 0 ? hi : lo);
         e = next;
     }
     layCoverage(std::min(opacity, 1.0f));

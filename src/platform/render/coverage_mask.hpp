@@ -92,7 +92,10 @@ private:
     // Directed edges of a set of triangles, by vertex index: the edge two of them share, walked
     // both ways, adds nothing and is not walked at all.
     struct Edge {
-        int from, to;
+        // The lower vertex index in the high half, the higher in the low half.
+        std::uint64_t ends;
+        // +1 walked from the lower index to the higher, -1 the other way.
+        int way;
     };
     std::vector<Edge> edges_;
 };
