@@ -32,18 +32,25 @@ SDL_Rect CoverageMask::boxAround(Vec2 lo, Vec2 hi, float margin, Vec2 picture) {
 void CoverageMask::begin(const SDL_Rect& box) {
     box_ = {box.x, box.y, std::max(0, box.w), std::max(0, box.h)};
     const auto w = static_cast<std::size_t>(box_.w), h = static_cast<std::size_t>(box_.h);
-    mask_.assign(w * h, 0.0f);
-    // Every shape leaves the area it adds clear again, so only new room needs clearing.
-    if (area_.size() < stride() * h) area_.resize(stride() * h, 0);
-    fresh_ = true;
+    blocks_ = w == 0 ? 0 : (w + 2 + kBlock - 1) / kBlock;
+    const std::size_t pixels = stride() * h;
+    mask_.assign(pixels, 0.0f);
+    // Every shape leaves what it adds clear again, so only new room needs clearing.
+    if (area_.size() < pixels) area_.resize(pixels, 0);
+    if (distance_.size() < pixels) distance_.resize(pixels, 1.0f);
+    if (touched_.size() < blocks_ * h) touched_.resize(blocks_ * h, 0);
 }
 
 float CoverageMask::at(int x, int y) const {
     x -= box_.x;
     y -= box_.y;
     if (x < 0 || y < 0 || x >= box_.w || y >= box_.h) return 0;
-    return mask_[static_cast<std::size_t>(y) * static_cast<std::size_t>(box_.w) +
-                 static_cast<std::size_t>(x)];
+    return mask_[static_cast<std::size_t>(y) * stride() + static_cast<std::size_t>(x)];
+}
+
+void CoverageMask::touch(std::size_t y, std::size_t from, std::size_t to) {
+    std::uint8_t* marks = &touched_[y * blocks_];
+    for (std::size_t b = from / kBlock; b <= to / kBlock; ++b) marks[b] = 1;
 }
 
 void CoverageMask::addEdge(Vec2 a, Vec2 b) {
@@ -104,8 +111,11 @@ void CoverageMask::addEdgeInside(Vec2 a, Vec2 b, float dir) {
         };
         const float x0 = inside(std::min(x, next)), x1 = inside(std::max(x, next));
         x = next;
+        // Along the box's right side an edge covers none of its pixels.
+        if (x0 >= w) continue;
         const float x0floor = std::floor(x0), x1ceil = std::ceil(x1);
         const int i0 = static_cast<int>(x0floor), i1 = static_cast<int>(x1ceil);
+        touch(static_cast<std::size_t>(y), static_cast<std::size_t>(i0), static_cast<std::size_t>(std::max(i1, i0 + 1)));
         if (i1 <= i0 + 1) {
             const float mid = 0.5f * (x0 + x1) - x0floor;
             const std::int32_t whole = fixed(d), right = fixed(d * mid);
@@ -146,22 +156,33 @@ void CoverageMask::addOutline(std::span<const Vec2> outline, Vec2 shift) {
     for (std::size_t i = 0; i < n; ++i) addEdge(outline[i] + shift, outline[(i + 1) % n] + shift);
 }
 
-std::int32_t* CoverageMask::sumRow(std::size_t y) {
+template <class Work, class Level>
+void CoverageMask::eachRun(std::size_t y, Work&& work, Level&& level) {
+    std::uint8_t* marks = &touched_[y * blocks_];
     std::int32_t* area = &area_[y * stride()];
     // Wrapping sums: only a pile of thousands of shapes could overflow, and that stays defined.
-    // The width read once: a store to the row could be to it, for all the compiler knows.
-    const std::size_t w = static_cast<std::size_t>(box_.w);
     std::uint32_t sum = 0;
-    for (std::size_t x = 0; x < w; ++x) {
-        sum += static_cast<std::uint32_t>(area[x]);
-        area[x] = static_cast<std::int32_t>(sum);
+    for (std::size_t b = 0; b < blocks_;) {
+        const bool touched = marks[b] != 0;
+        std::size_t end = b;
+        while (end < blocks_ && (marks[end] != 0) == touched) marks[end++] = 0;
+        const std::size_t from = b * kBlock, to = end * kBlock;
+        b = end;
+        if (!touched) {
+            level(from, to, static_cast<std::int32_t>(sum));
+            continue;
+        }
+        for (std::size_t x = from; x < to; ++x) {
+            sum += static_cast<std::uint32_t>(area[x]);
+            area[x] = static_cast<std::int32_t>(sum);
+        }
+        work(from, to, area);
     }
-    return area;
 }
 
 void CoverageMask::nearestEdges(std::span<const Vec2> outline, Vec2 shift, float reach) {
     const int w = box_.w, h = box_.h;
-    distance_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), reach * reach);
+    const float perReach = 1 / reach;
     const std::size_t n = outline.size();
     for (std::size_t e = 0; e < n; ++e) {
         const Vec2 a = outline[e] + shift, b = outline[(e + 1) % n] + shift;
@@ -203,8 +224,8 @@ void CoverageMask::nearestEdges(std::span<const Vec2> outline, Vec2 shift, float
             const int x0 = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
             const int x1 = std::min(w - 1, static_cast<int>(std::floor(hi - 0.5f)));
             if (x1 < x0) continue;
-            float* row = &distance_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                    static_cast<std::size_t>(x0)];
+            touch(static_cast<std::size_t>(y), static_cast<std::size_t>(x0), static_cast<std::size_t>(x1));
+            float* row = &distance_[static_cast<std::size_t>(y) * stride() + static_cast<std::size_t>(x0)];
             const Vec2 first{static_cast<float>(x0) + 0.5f - a.x, cy - a.y};
             const float along0 = first.dot(t), across0 = first.dot(normal);
             const int count = x1 - x0 + 1;
@@ -213,7 +234,7 @@ void CoverageMask::nearestEdges(std::span<const Vec2> outline, Vec2 shift, float
                 const float along = along0 + t.x * step, across = across0 + normal.x * step;
                 // Beyond either end the distance is to that end.
                 const float past = std::max(std::max(-along, along - length), 0.0f);
-                row[i] = std::min(row[i], past * past + across * across);
+                row[i] = std::min(row[i], std::sqrt(past * past + across * across) * perReach);
             }
         }
     }
@@ -231,47 +252,50 @@ void CoverageMask::fill(std::span<const Vec2> outline, Vec2 offset, float feathe
     const Vec2 shift = offset - Vec2{static_cast<float>(box_.x), static_cast<float>(box_.y)};
     addOutline(outline, shift);
     const bool soft = feather > 1;
-    const float reach = feather / 2, perPixel = 1 / feather, alpha = std::min(opacity, 1.0f);
-    if (soft) nearestEdges(outline, shift, reach);
+    const float alpha = std::min(opacity, 1.0f);
     if (!soft) {
         layCoverage(alpha);
         return;
     }
-    fresh_ = false;
-    const std::size_t w = static_cast<std::size_t>(box_.w);
+    nearestEdges(outline, shift, feather / 2);
     for (std::size_t y = 0; y < static_cast<std::size_t>(box_.h); ++y) {
-        std::int32_t* sums = sumRow(y);
-        float* mask = &mask_[y * w];
-        const float* distance = &distance_[y * w];
-        // Inside or out by the coverage, how far by the nearest edge, up to the rim's half.
-        for (std::size_t x = 0; x < w; ++x) {
-            const float side = static_cast<float>(coverage(sums[x]) >= 0.5f) * 2 - 1;
-            sums[x] = 0;
-            const float c = 0.5f + side * std::sqrt(distance[x]) * perPixel;
-            mask[x] += c * alpha * (1 - mask[x]);
-        }
-        sums[w] = sums[w + 1] = 0;
+        float* mask = &mask_[y * stride()];
+        float* distance = &distance_[y * stride()];
+        eachRun(
+            y,
+            [&](std::size_t from, std::size_t to, std::int32_t* sums) {
+                // Inside or out by the coverage, how far by the nearest edge, up to the rim's half.
+                for (std::size_t x = from; x < to; ++x) {
+                    const float side = static_cast<float>(inside(sums[x])) - 0.5f;
+                    const float c = 0.5f + side * distance[x];
+                    sums[x] = 0;
+                    distance[x] = 1;
+                    mask[x] += c * alpha * (1 - mask[x]);
+                }
+            },
+            [&](std::size_t from, std::size_t to, std::int32_t sum) {
+                if (!inside(sum)) return;
+                for (std::size_t x = from; x < to; ++x) mask[x] += alpha * (1 - mask[x]);
+            });
     }
 }
 
 void CoverageMask::layCoverage(float alpha) {
-    const std::size_t w = static_cast<std::size_t>(box_.w);
-    const bool fresh = fresh_;
-    fresh_ = false;
     for (std::size_t y = 0; y < static_cast<std::size_t>(box_.h); ++y) {
-        std::int32_t* sums = sumRow(y);
-        float* mask = &mask_[y * w];
-        if (fresh)
-            for (std::size_t x = 0; x < w; ++x) {
-                mask[x] = coverage(sums[x]) * alpha;
-                sums[x] = 0;
-            }
-        else
-            for (std::size_t x = 0; x < w; ++x) {
-                mask[x] += coverage(sums[x]) * alpha * (1 - mask[x]);
-                sums[x] = 0;
-            }
-        sums[w] = sums[w + 1] = 0;
+        float* mask = &mask_[y * stride()];
+        eachRun(
+            y,
+            [&](std::size_t from, std::size_t to, std::int32_t* sums) {
+                for (std::size_t x = from; x < to; ++x) {
+                    mask[x] += coverage(sums[x]) * alpha * (1 - mask[x]);
+                    sums[x] = 0;
+                }
+            },
+            [&](std::size_t from, std::size_t to, std::int32_t sum) {
+                const float level = coverage(sum) * alpha;
+                if (level == 0) return;
+                for (std::size_t x = from; x < to; ++x) mask[x] += level * (1 - mask[x]);
+            });
     }
 }
 
@@ -288,28 +312,30 @@ void CoverageMask::fillTriangles(std::span<const SDL_Vertex> vertices, std::span
         return Vec2{p.x, p.y} - origin;
     };
     // All turned the same way, so that the edge two triangles share adds nothing and where
-    // they overlap the coverage only adds up. Two triangles that make a quad, turned alike,
-    // are one quad: the edge between them is not walked at all.
-    for (std::size_t t = 0; t + 2 < indices.size();) {
-        const Vec2 p = point(indices[t]), q = point(indices[t + 1]), r = point(indices[t + 2]);
-        const float turn = cross(p, q, r);
-        if (t + 5 < indices.size() && indices[t + 3] == indices[t + 2] && indices[t + 4] == indices[t + 1]) {
-            const Vec2 s = point(indices[t + 5]);
-            const float next = cross(r, q, s);
-            if ((turn > 0 && next > 0) || (turn < 0 && next < 0)) {
-                const std::array<Vec2, 4> quad =
-                    turn > 0 ? std::array<Vec2, 4>{p, q, s, r} : std::array<Vec2, 4>{p, r, s, q};
-                addOutline(quad, {});
-                t += 6;
-                continue;
-            }
-        }
-        if (turn != 0 && std::isfinite(turn)) {
-            const std::array<Vec2, 3> triangle =
-                turn > 0 ? std::array<Vec2, 3>{p, q, r} : std::array<Vec2, 3>{p, r, q};
-            addOutline(triangle, {});
-        }
-        t += 3;
+    // they overlap the coverage only adds up: an edge walked once each way is not walked at all.
+    edges_.clear();
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const int i = indices[t], j = indices[t + 1], k = indices[t + 2];
+        const float turn = cross(point(i), point(j), point(k));
+        if (turn == 0 || !std::isfinite(turn)) continue;
+        const int second = turn > 0 ? j : k, third = turn > 0 ? k : j;
+        const auto edge = [](int from, int to) {
+            const auto lo = static_cast<std::uint64_t>(std::min(from, to)),
+                       hi = static_cast<std::uint64_t>(std::max(from, to));
+            return Edge{lo << 32 | hi, from < to ? 1 : -1};
+        };
+        edges_.insert(edges_.end(), {edge(i, second), edge(second, third), edge(third, i)});
+    }
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.ends < b.ends; });
+    for (std::size_t e = 0; e < edges_.size();) {
+        // Each way the edge between the same two vertices is walked, one walk the other way undoes.
+        std::size_t next = e;
+        int net = 0;
+        for (; next < edges_.size() && edges_[next].ends == edges_[e].ends; ++next) net += edges_[next].way;
+        const Vec2 lo = point(static_cast<int>(edges_[e].ends >> 32)),
+                   hi = point(static_cast<int>(edges_[e].ends & 0xFFFFFFFFu));
+        for (int walk = 0; walk < std::abs(net); ++walk) addEdge(net > 0 ? lo : hi, net > 0 ? hi : lo);
+        e = next;
     }
     layCoverage(std::min(opacity, 1.0f));
 }
@@ -317,15 +343,19 @@ void CoverageMask::fillTriangles(std::span<const SDL_Vertex> vertices, std::span
 void CoverageMask::cut(std::span<const Vec2> outline) {
     if (outline.size() < 3 || box_.w == 0 || box_.h == 0) return;
     addOutline(outline, -Vec2{static_cast<float>(box_.x), static_cast<float>(box_.y)});
-    const std::size_t w = static_cast<std::size_t>(box_.w);
     for (std::size_t y = 0; y < static_cast<std::size_t>(box_.h); ++y) {
-        std::int32_t* sums = sumRow(y);
-        float* mask = &mask_[y * w];
-        for (std::size_t x = 0; x < w; ++x) {
-            mask[x] = coverage(sums[x]) >= 0.5f ? 0.0f : mask[x];
-            sums[x] = 0;
-        }
-        sums[w] = sums[w + 1] = 0;
+        float* mask = &mask_[y * stride()];
+        eachRun(
+            y,
+            [&](std::size_t from, std::size_t to, std::int32_t* sums) {
+                for (std::size_t x = from; x < to; ++x) {
+                    mask[x] = inside(sums[x]) ? 0.0f : mask[x];
+                    sums[x] = 0;
+                }
+            },
+            [&](std::size_t from, std::size_t to, std::int32_t sum) {
+                if (inside(sum)) std::fill(mask + from, mask + to, 0.0f);
+            });
     }
 }
 
@@ -337,7 +367,7 @@ void CoverageMask::writeArgb(SDL_Color color, void* pixels, int pitch) const {
     for (std::size_t y = 0; y < static_cast<std::size_t>(box_.h); ++y) {
         auto* row = reinterpret_cast<std::int32_t*>(static_cast<unsigned char*>(pixels) +
                                                     static_cast<std::ptrdiff_t>(y) * pitch);
-        const float* mask = &mask_[y * w];
+        const float* mask = &mask_[y * stride()];
         for (std::size_t x = 0; x < w; ++x)
             row[x] =
                 static_cast<std::int32_t>(

@@ -51,30 +51,53 @@ private:
     void addEdgeInside(Vec2 a, Vec2 b, float dir);
     void addOutline(std::span<const Vec2> outline, Vec2 shift);
     void nearestEdges(std::span<const Vec2> outline, Vec2 shift, float reach);
-    // Turns the area of row y into running sums in place, the coverage of each of its pixels
-    // in fixed point; whoever reads them leaves the row clear (all w + 2) for the next shape.
-    std::int32_t* sumRow(std::size_t y);
+    // Marks the blocks of row y that pixels from..to (inclusive) lie in as holding work.
+    void touch(std::size_t y, std::size_t from, std::size_t to);
+    // Walks row y in runs of blocks with the running coverage sum: `work(from, to, sums)` for
+    // pixels from..to that an edge or a soft rim touched, their sums in place of the area (to be
+    // left 0), and `level(from, to, sum)` for pixels that all share one sum.
+    template <class Work, class Level>
+    void eachRun(std::size_t y, Work&& work, Level&& level);
     static float coverage(std::int32_t sum) {
         const std::int32_t within = std::clamp(sum, -kWhole, kWhole);
         return static_cast<float>(within < 0 ? -within : within) * kPixel;
     }
+    // Covered for the most part.
+    static bool inside(std::int32_t sum) { return sum >= kWhole / 2 || sum <= -kWhole / 2; }
     // Lays the coverage of what the area holds at `alpha` over the mask.
     void layCoverage(float alpha);
-    std::size_t stride() const { return static_cast<std::size_t>(box_.w) + 2; }
+    std::size_t stride() const { return blocks_ * kBlock; }
 
     // A whole pixel's area in fixed point, and one unit of it.
     static constexpr std::int32_t kWhole = 65536;
     static constexpr float kOne = kWhole, kPixel = 1 / kOne;
+    // Rows are worked in blocks of pixels: one that no edge or rim touches is done as a whole,
+    // clear or covered, which is most of a ring's box and all of a shape's inside.
+    static constexpr std::size_t kBlock = 8;
 
     SDL_Rect box_{0, 0, 0, 0};
+    // Blocks per row, with room past the box for an edge along its right side.
+    std::size_t blocks_ = 0;
+    // The mask, `stride()` pixels a row.
     std::vector<float> mask_;
-    // Nothing laid since begin: the first shape is written, not laid over.
-    bool fresh_ = true;
     // Signed area per pixel in fixed point, whose running sum along a row is the coverage:
     // integer sums are exact, so the edge two shapes share adds up to nothing.
     std::vector<std::int32_t> area_;
-    // Squared distance of each pixel centre to the nearest edge, up to a soft edge's reach.
+    // The distance of each pixel centre to the nearest edge, over the soft edge's reach (1 from
+    // there on).
     std::vector<float> distance_;
+    // The blocks where area or distance hold something. All three are left clear (0, 1, 0)
+    // after each shape, so a new box only needs its new room cleared.
+    std::vector<std::uint8_t> touched_;
+    // Directed edges of a set of triangles, by vertex index: the edge two of them share, walked
+    // both ways, adds nothing and is not walked at all.
+    struct Edge {
+        // The lower vertex index in the high half, the higher in the low half.
+        std::uint64_t ends;
+        // +1 walked from the lower index to the higher, -1 the other way.
+        int way;
+    };
+    std::vector<Edge> edges_;
 };
 
 }  // namespace crease

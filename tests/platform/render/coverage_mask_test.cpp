@@ -238,5 +238,39 @@ TEST(CoverageMask, TrianglesLayTheirUnionWithoutSeamsAndAnOpaquePieceCutsItsOwnP
     EXPECT_NEAR(mask.at(20, 15), 0.5f + 1.5f / 4, 1e-3) << "beside it";
 }
 
+// One mask serves every drawer of a frame: whatever a shape leaves behind in a box of one size
+// must not show in the next box, of another size, nor in the next shape.
+TEST(CoverageMask, ABoxUsedAgainAtAnotherSizeStartsClear) {
+    std::vector<SDL_Vertex> v(3);
+    v[0].position = {3.5f, 2.2f};
+    v[1].position = {47.1f, 9.8f};
+    v[2].position = {20.4f, 28.3f};
+    const std::vector<int> triangle{0, 1, 2};
+    const auto lay = [&](CoverageMask& mask) {
+        mask.fill(rectangle(6.3f, 4.7f, 17.2f, 19.9f), {0.4f, 1.1f}, 5.5f, 0.7f);
+        mask.fill(rectangle(2, 2, 12, 12), {}, 0, 1);
+    };
+    CoverageMask used;
+    // Soft shapes and a triangle reaching past the right and bottom sides, and a cut.
+    used.begin({0, 0, 50, 30});
+    used.fill(rectangle(30.2f, -4, 70, 26.5f), {}, 9, 1);
+    used.fillTriangles(v, triangle, 0.8f);
+    used.cut(rectangle(10, 10, 40, 20));
+    used.fill(rectangle(4.5f, 3.5f, 44.5f, 27.5f), {}, 7, 0.5f);
+    for (const SDL_Rect box : {SDL_Rect{2, 1, 23, 41}, SDL_Rect{0, 0, 71, 25}}) {
+        SCOPED_TRACE(box.w);
+        used.begin(box);
+        lay(used);
+        CoverageMask fresh;
+        fresh.begin(box);
+        lay(fresh);
+        for (int y = box.y - 1; y <= box.y + box.h; ++y)
+            for (int x = box.x - 1; x <= box.x + box.w; ++x) ASSERT_EQ(used.at(x, y), fresh.at(x, y)) << x << ", " << y;
+        used.begin(box);
+        used.fill(rectangle(2, 2, 12, 12), {}, 0, 1);
+        EXPECT_NEAR(total(used), 100, 1e-3);
+    }
+}
+
 }  // namespace
 }  // namespace crease::test
