@@ -115,7 +115,8 @@ void CoverageMask::addEdgeInside(Vec2 a, Vec2 b, float dir) {
         if (x0 >= w) continue;
         const float x0floor = std::floor(x0), x1ceil = std::ceil(x1);
         const int i0 = static_cast<int>(x0floor), i1 = static_cast<int>(x1ceil);
-        touch(static_cast<std::size_t>(y), static_cast<std::size_t>(i0), static_cast<std::size_t>(std::max(i1, i0 + 1)));
+        touch(static_cast<std::size_t>(y), static_cast<std::size_t>(i0),
+              static_cast<std::size_t>(std::max(i1, i0 + 1)));
         if (i1 <= i0 + 1) {
             const float mid = 0.5f * (x0 + x1) - x0floor;
             const std::int32_t whole = fixed(d), right = fixed(d * mid);

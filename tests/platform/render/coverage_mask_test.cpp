@@ -265,7 +265,8 @@ TEST(CoverageMask, ABoxUsedAgainAtAnotherSizeStartsClear) {
         fresh.begin(box);
         lay(fresh);
         for (int y = box.y - 1; y <= box.y + box.h; ++y)
-            for (int x = box.x - 1; x <= box.x + box.w; ++x) ASSERT_EQ(used.at(x, y), fresh.at(x, y)) << x << ", " << y;
+            for (int x = box.x - 1; x <= box.x + box.w; ++x)
+                ASSERT_EQ(used.at(x, y), fresh.at(x, y)) << x << ", " << y;
         used.begin(box);
         used.fill(rectangle(2, 2, 12, 12), {}, 0, 1);
         EXPECT_NEAR(total(used), 100, 1e-3);
