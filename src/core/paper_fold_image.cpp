@@ -149,20 +149,13 @@ void PaperFoldImage::takeLanded(Camera& camera, const GameObject& sheet,
     backPending_ = flapBack != nullptr;
 }
 
-void PaperFoldImage::takeBack() {
-    backPending_ = false;
+void PaperFoldImage::takeLate(bool& pending, const TexturePtr& into,
+                              bool (*shows)(const void*, const Renderable&)) {
+    pending = false;
     Camera* camera = camera_.tryGet();
     const GameObject* sheet = sheet_.tryGet();
     if (camera == nullptr || sheet == nullptr) return;
-    takeAlone(*camera, flapBack, &showsLanded, FoldPieces{sheet, movers_, over_});
-}
-
-void PaperFoldImage::takeOver() {
-    overPending_ = false;
-    Camera* camera = camera_.tryGet();
-    const GameObject* sheet = sheet_.tryGet();
-    if (camera == nullptr || sheet == nullptr) return;
-    takeAlone(*camera, overFlap, &showsOver, FoldPieces{sheet, movers_, over_});
+    takeAlone(*camera, into, shows, FoldPieces{sheet, movers_, over_});
 }
 
 bool PaperFoldImage::drawOver(RenderDevice& device, const SDL_FRect& whole) {
@@ -305,7 +298,7 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
     // crease turns with the rest of it. Past the upright the back shows, where each point of
     // the landed pieces sits at -u, so that they keep their orientation.
     const bool back = c < 0;
-    if (back && backPending_) takeBack();
+    if (back && backPending_) takeLate(backPending_, flapBack, &showsLanded);
     const float lift = kLiftWidening * sn;
     const float light = kUprightBrightness + kFlatBrightnessGain * std::fabs(c);
     // A software renderer draws textured triangles many times slower than plain copies, so
@@ -367,7 +360,7 @@ void PaperFoldImage::drawUI(RenderDevice& device, const UiNode& node) {
     // What lies over the flap: where the picture is the screen itself, drawn as the stage draws
     // it, cheaper on a software renderer than blending a picture of it; else from its picture.
     if (overFlap && wholeRect && drawOver(device, *wholeRect)) return;
-    if (overFlap && overPending_) takeOver();
+    if (overFlap && overPending_) takeLate(overPending_, overFlap, &showsOver);
     if (overFlap && wholeRect) {
         device.drawPremultiplied(*overFlap, wholePicture(*overFlap), *wholeRect, SDL_FLIP_NONE,
                                  shade(1, color.a));

@@ -52,12 +52,11 @@ public:
     int side() const;
 
 private:
-    // The flap's back shows only past the upright, so its picture waits until then: the pieces
-    // lie where they landed while the game stands still for the fold.
-    void takeBack();
-    // What lies over the flap is drawn where the sheet's picture is the screen itself; else
-    // its picture is taken when first drawn.
-    void takeOver();
+    // A picture taken when first drawn, of the pieces `shows` picks as they lie then. The flap's
+    // back shows only past the upright, so its picture waits until then: the pieces lie where
+    // they landed while the game stands still for the fold. What lies over the flap is drawn
+    // where the sheet's picture is the screen itself; else its picture waits to be drawn.
+    void takeLate(bool& pending, const TexturePtr& into, bool (*shows)(const void*, const Renderable&));
     bool drawOver(RenderDevice& device, const SDL_FRect& whole);
 
     Ref<Animator> animation_;

@@ -259,6 +259,32 @@ TEST_F(CachedLayer, AnEntryThatHoldsStillIsDrawnAgainOnlyWhenWhatLiesUnderItChan
     EXPECT_LT(drawn, 30) << "left as it stands in most of 60 frames";
 }
 
+// A patch of colour, out of the layer where it lies over what moves (a star, the boiling grass).
+class Patch : public Renderable {
+public:
+    SDL_FRect at{};
+    SDL_Color colour{};
+    bool cacheable() const override { return true; }
+    void draw(RenderDevice& device, const View&) override { device.fill(at, colour); }
+};
+
+// One that draws far from where it drew last has that frame drawn again over the whole layer,
+// so that what lies over its new place stays over it.
+TEST_F(CachedLayer, AnEntryThatJumpsAwayStaysUnderWhatLiesOverItsNewPlace) {
+    auto& low = runtime->createObject("Low").addComponent<Patch>();
+    low.at = {640, 370, 20, 40};  // over a spinning star
+    low.colour = {200, 40, 40, 160};
+    low.sortingOrder = 100;
+    auto& high = runtime->createObject("High").addComponent<Patch>();
+    high.at = {860, 560, 25, 40};  // over the grass
+    high.colour = {40, 40, 200, 160};
+    high.sortingOrder = 101;
+    frames(30);
+    low.at = high.at;
+    low.markChanged();
+    EXPECT_EQ(cachedAgainstFull(), 0);
+}
+
 class FailingPatch : public CountedPatch {
 public:
     void draw(RenderDevice& device, const View& view) override {

@@ -28,7 +28,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 RenderDevice::~RenderDevice() {
-    turned_.clear();
+    artFacts_.clear();
     for (auto& [k, t] : art_) SDL_DestroyTexture(t);
     for (auto& [k, t] : targets_) SDL_DestroyTexture(t);
     for (auto& [k, t] : colours_) SDL_DestroyTexture(t);
@@ -100,7 +100,7 @@ SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels, bool exact)
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     art_.emplace(key, t);
-    turned_.emplace(t, Turned{nullptr, 0, 0, false, opaque});
+    artFacts_.emplace(t, ArtFacts{nullptr, 0, 0, false, opaque});
     return t;
 }
 
@@ -311,7 +311,7 @@ void RenderDevice::begin(SDL_Texture* target, Color clear) {
     SDL_RenderClear(renderer_);
 }
 
-RotationFrames* RenderDevice::turnedFrames(SDL_Texture* art, Turned& turned, int w, int h) {
+RotationFrames* RenderDevice::turnedFrames(SDL_Texture* art, ArtFacts& turned, int w, int h) {
     if (turned.frames || turned.tooLarge) return turned.frames.get();
     if (!RotationFrames::keepsFrames(w, h)) {
         turned.tooLarge = true;
@@ -359,10 +359,10 @@ RotationFrames* RenderDevice::turnedFrames(SDL_Texture* art, Turned& turned, int
 void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
                         Color tint) {
     flush();
-    auto it = software_ && angle != 0 && flip == SDL_FLIP_NONE ? turned_.find(texture) : turned_.end();
-    if (it != turned_.end() && dst.w >= 1 && dst.h >= 1) {
+    auto it = software_ && angle != 0 && flip == SDL_FLIP_NONE ? artFacts_.find(texture) : artFacts_.end();
+    if (it != artFacts_.end() && dst.w >= 1 && dst.h >= 1) {
         const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
-        Turned& turned = it->second;
+        ArtFacts& turned = it->second;
         RotationFrames* frames = turnedFrames(texture, turned, w, h);
         const float sx = dst.w / static_cast<float>(turned.w), sy = dst.h / static_cast<float>(turned.h);
         const bool own = w == turned.w && h == turned.h;
@@ -397,8 +397,8 @@ void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle
     SDL_SetTextureAlphaMod(texture, c.a);
     // Art without a see-through pixel (the sheet's paper), upright and not faded, covers what
     // lies below: copied as it is, many times cheaper than blended on a software renderer.
-    const auto art = software_ && angle == 0 && c.a == 255 ? turned_.find(texture) : turned_.end();
-    if (flip == SDL_FLIP_NONE && art != turned_.end() && art->second.opaque) {
+    const auto art = software_ && angle == 0 && c.a == 255 ? artFacts_.find(texture) : artFacts_.end();
+    if (flip == SDL_FLIP_NONE && art != artFacts_.end() && art->second.opaque) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
         SDL_RenderFlush(renderer_);  // queued draws may read the blend mode when they run

@@ -147,17 +147,18 @@ private:
     std::unordered_map<const Texture*, SDL_Texture*> colours_;
     std::unordered_map<const Texture*, PictureParts> drawn_;
     std::unordered_map<const Texture*, PictureParts> colourParts_;
-    // Every art picture, with its turned frames once it was first drawn turned: at the size it
-    // was drawn at then, so that a picture that keeps its size copies them unscaled.
-    struct Turned {
+    // What is known of every art picture: whether it has a see-through pixel, and its turned
+    // frames once it was first drawn turned, at the size it was drawn at then, so that a picture
+    // that keeps its size copies them unscaled.
+    struct ArtFacts {
         std::unique_ptr<RotationFrames> frames;
         int w = 0, h = 0;
         bool tooLarge = false;
         bool opaque = false;  // no see-through pixel
     };
-    std::unordered_map<SDL_Texture*, Turned> turned_;
+    std::unordered_map<SDL_Texture*, ArtFacts> artFacts_;
     // Null for a picture too large to keep frames of.
-    RotationFrames* turnedFrames(SDL_Texture* art, Turned& turned, int w, int h);
+    RotationFrames* turnedFrames(SDL_Texture* art, ArtFacts& turned, int w, int h);
     SDL_Rect touched_{0, 0, 0, 0};
     PictureParts touchedParts_;
     std::array<SDL_Rect, PictureParts::kCapacity> groups_{};

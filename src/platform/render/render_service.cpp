@@ -427,7 +427,7 @@ std::uint64_t RenderService::layerKey(const View& view, Color background, std::s
     for (DrawEntry& e : drawList_) {
         Renderable& r = *e.renderable;
         PictureKey own;
-        own.add(std::uint64_t{r.handleId().index} << 32 | r.handleId().generation);
+        own.add(r.handleId());
         own.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.order)));
         own.add(e.z);
         const Affine2 m = r.transform().worldMatrix();
@@ -478,6 +478,21 @@ bool drawnIntoLayer(RenderDevice& device, Component& c, LayerTrack& track, F&& d
 }
 
 }  // namespace
+
+template <class F>
+bool RenderService::drawOverEntry(Component& c, LayerTrack& t, bool redraw, const SDL_Rect& expected,
+                                  SDL_Rect& drawnAt, F&& draw) {
+    if (partial_ && !redraw) {
+        // Left as the screen holds it, it keeps its run of moving frames.
+        t.movedFrame = framesDrawn_;
+        return false;
+    }
+    device_->resetTouched();
+    t.drawFailed = !drawn(c, std::forward<F>(draw));
+    drawnAt = device_->touched();
+    strayed_ = !noteMoved(t, drawnAt, expected) || strayed_;
+    return true;
+}
 
 void RenderService::makeLayerPicture(SDL_Texture*& picture, const char* what) {
     if (picture != nullptr) return;
@@ -577,13 +592,10 @@ void RenderService::addRestore(const SDL_Rect& place) {
 void RenderService::planMend(SDL_Texture* picture, bool redrawn) {
     PictureKey movers;
     for (const DrawEntry& e : drawList_)
-        if (!e.inLayer)
-            movers.add(std::uint64_t{e.renderable->handleId().index} << 32 |
-                       e.renderable->handleId().generation);
+        if (!e.inLayer) movers.add(e.renderable->handleId());
     movers.add(std::uint64_t{0});
     for (const UiEntry& e : uiList_)
-        if (!e.inLayer)
-            movers.add(std::uint64_t{e.graphic->handleId().index} << 32 | e.graphic->handleId().generation);
+        if (!e.inLayer) movers.add(e.graphic->handleId());
     const bool sameMovers = movers.value() == moversKey_;
     moversKey_ = movers.value();
     partial_ = mend_ && !redrawn && heldPicture_ == picture && sameMovers;
@@ -646,20 +658,18 @@ void RenderService::redrawOverWholeLayer(const View& view, float interfaceScale)
     device_->flush();
     const SDL_Rect all{0, 0, width_, height_};
     SDL_RenderCopy(renderer_, shownPicture_, nullptr, &all);
+    SDL_Rect drawnAt;
     for (const DrawEntry& e : drawList_) {
         if (e.inLayer) continue;
         Renderable& r = *e.renderable;
-        device_->resetTouched();
-        Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
-        noteMoved(r.layer_, device_->touched(), all);
+        drawOverEntry(r, r.layer_, true, all, drawnAt, [&] { r.draw(*device_, view); });
     }
     const float saved = device_->rasterScale();
     device_->setRasterScale(interfaceScale);
     for (const UiEntry& e : uiList_) {
         if (e.inLayer) continue;
-        device_->resetTouched();
-        drawInterfaceEntry(*e.graphic, e.node);
-        noteMoved(e.graphic->layer_, device_->touched(), all);
+        Graphic& g = *e.graphic;
+        drawOverEntry(g, g.layer_, true, all, drawnAt, [&] { g.drawUI(*device_, e.node); });
     }
     device_->setRasterScale(saved);
 }
@@ -701,7 +711,7 @@ std::uint64_t RenderService::interfaceKey(std::size_t& held) {
     for (UiEntry& e : uiList_) {
         Graphic& g = *e.graphic;
         PictureKey own;
-        own.add(std::uint64_t{g.handleId().index} << 32 | g.handleId().generation);
+        own.add(g.handleId());
         const Affine2& m = e.node.toPixels;
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) own.add(v);
         own.add(e.node.size);
@@ -743,14 +753,9 @@ bool RenderService::drawInterfaceOverLayer(const Camera& camera, const View& vie
         const UiEntry& e = uiList_[i];
         if (e.inLayer) continue;
         Graphic& g = *e.graphic;
-        if (partial_ && !e.redraw) {
-            noteHeld(g.layer_);
+        SDL_Rect drawn;
+        if (!drawOverEntry(g, g.layer_, e.redraw, e.expected, drawn, [&] { g.drawUI(*device_, e.node); }))
             continue;
-        }
-        device_->resetTouched();
-        g.layer_.drawFailed = !drawn(g, [&] { g.drawUI(*device_, e.node); });
-        const SDL_Rect drawn = device_->touched();
-        strayed_ = !noteMoved(g.layer_, drawn, e.expected) || strayed_;
         crossed = crossed || crossesInterface(drawn, i + 1);
     }
     if (!crossed) return true;
@@ -764,8 +769,6 @@ bool RenderService::drawInterfaceOverLayer(const Camera& camera, const View& vie
     for (const UiEntry& e : uiList_) drawInterfaceEntry(*e.graphic, e.node);
     return false;
 }
-
-void RenderService::noteHeld(LayerTrack& t) const { t.movedFrame = framesDrawn_; }
 
 bool RenderService::noteMoved(LayerTrack& t, const SDL_Rect& drawn, const SDL_Rect& expected) {
     // A run of moving frames gathers where it goes, so that the layer keeps clear of it.
@@ -784,14 +787,9 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
         DrawEntry& e = drawList_[i];
         if (e.inLayer) continue;
         Renderable& r = *e.renderable;
-        if (partial_ && !e.redraw) {
-            noteHeld(r.layer_);
+        SDL_Rect drawn;
+        if (!drawOverEntry(r, r.layer_, e.redraw, e.expected, drawn, [&] { r.draw(*device_, view); }))
             continue;
-        }
-        device_->resetTouched();
-        r.layer_.drawFailed = !drawn(r, [&] { r.draw(*device_, view); });
-        const SDL_Rect drawn = device_->touched();
-        strayed_ = !noteMoved(r.layer_, drawn, e.expected) || strayed_;
         for (std::size_t k = i + 1; k < drawList_.size() && !crossed; ++k) {
             const DrawEntry& above = drawList_[k];
             crossed = above.inLayer && SDL_HasIntersection(&drawn, &above.renderable->layer_.drawnRect);

@@ -136,8 +136,11 @@ private:
     // Notes where something drawn over the layer drew this frame; in a mended frame, false
     // when that lies outside where it was expected.
     bool noteMoved(LayerTrack& t, const SDL_Rect& drawn, const SDL_Rect& expected);
-    // An entry a mended frame leaves as the screen holds it keeps its run of moving frames.
-    void noteHeld(LayerTrack& t) const;
+    // Draws one entry over the layer, noting where (`drawnAt`) and whether it failed; false when
+    // a mended frame leaves it as the screen holds it (`redraw` false).
+    template <class F>
+    bool drawOverEntry(Component& c, LayerTrack& t, bool redraw, const SDL_Rect& expected, SDL_Rect& drawnAt,
+                       F&& draw);
     // The layer is copied 1:1, so only where the screen's pixels are render units.
     bool layerFits() const;
     void drawOverlays(float w, float h);

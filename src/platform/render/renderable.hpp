@@ -38,6 +38,8 @@ public:
         add(c.a);
     }
     void add(const void* p) { add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
+    // Which component, for as long as it lives.
+    void add(HandleTable::Id id) { add(std::uint64_t{id.index} << 32 | id.generation); }
     std::uint64_t value() const { return h_; }
 
 private:

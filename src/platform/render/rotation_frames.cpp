@@ -13,23 +13,20 @@ namespace {
 // The largest step, in pixels along the rim, between neighbouring frames.
 constexpr double kRimStep = 0.5;
 constexpr int kMostFrames = 1440;
-// The largest sheet of frames a picture keeps.
-constexpr double kMostSheetBytes = 32.0 * 1024 * 1024;
-constexpr int kMostSheetSide = 8192;
+// The most memory a picture's frames take.
+constexpr double kMostFrameBytes = 32.0 * 1024 * 1024;
 
 // The smallest size from `least` up that has the parity of `like`.
 int withParity(int least, int like) { return least + ((least ^ like) & 1); }
 
 struct Layout {
-    int width, height, count, columns, rows;
+    int width, height, count;
 };
 
-// Frames of room for any turn, in a sheet about as wide as high.
+// Frames of room for any turn.
 Layout layoutFor(int w, int h) {
     const int least = static_cast<int>(std::ceil(std::sqrt(double(w) * w + double(h) * h))) + 2;
-    const int n = RotationFrames::framesFor(w, h);
-    const int columns = static_cast<int>(std::ceil(std::sqrt(double(n))));
-    return {withParity(least, w), withParity(least, h), n, columns, (n + columns - 1) / columns};
+    return {withParity(least, w), withParity(least, h), RotationFrames::framesFor(w, h)};
 }
 
 }  // namespace
@@ -44,8 +41,7 @@ int RotationFrames::framesFor(int w, int h) {
 bool RotationFrames::keepsFrames(int w, int h) {
     if (w < 1 || h < 1) return false;
     const Layout l = layoutFor(w, h);
-    const double sheetW = double(l.width) * l.columns, sheetH = double(l.height) * l.rows;
-    return sheetW <= kMostSheetSide && sheetH <= kMostSheetSide && sheetW * sheetH * 4 <= kMostSheetBytes;
+    return double(l.width) * l.height * l.count * 4 <= kMostFrameBytes;
 }
 
 void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int h, std::vector<Uint32>& out) {

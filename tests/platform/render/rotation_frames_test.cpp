@@ -150,7 +150,7 @@ TEST(RotationFrames, NearestPicksTheClosestFrameOfAnyAngleTurningEachOnce) {
     SDL_FreeSurface(s);
 }
 
-// A picture whose frames would need a sheet of many megabytes keeps none.
+// A picture whose frames would take many megabytes keeps none.
 TEST(RotationFrames, ALargePictureKeepsNoFrames) {
     EXPECT_TRUE(RotationFrames::keepsFrames(64, 64));
     EXPECT_FALSE(RotationFrames::keepsFrames(600, 400));

@@ -161,11 +161,9 @@ void ShadowCaster2D::draw(RenderDevice& device, const View& view) {
         appendSoftShadow(pixels_, offset, feather, {tone.r, tone.g, tone.b, alpha}, opaque, vertices_,
                          indices_);
     });
-    // Textured: onto the clear picture of a fold some renderers blend untextured triangles
-    // without weighting their colour by alpha (the software one does), and shadows show white.
     if (!indices_.empty())
-        device.triangles(device.white(), vertices_.data(), static_cast<int>(vertices_.size()),
-                         indices_.data(), static_cast<int>(indices_.size()));
+        device.plainTriangles(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                              static_cast<int>(indices_.size()));
 }
 
 CREASE_COMPONENT(ShadowCaster2D, "ShadowCaster2D");
