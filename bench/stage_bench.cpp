@@ -76,7 +76,8 @@ void BM_StageFrame(benchmark::State& state) {
     for (int i = 0; i < kFramesBeforeFold; ++i) run.frame();
     RenderService& render = Runtime::current().requireService<RenderService>();
     const std::size_t before = bench::allocationCount();
-    const std::uint64_t layers = render.layerDraws(), laid = render.interfaceLayerDraws();
+    const std::uint64_t layers = render.layerDraws(), laid = render.interfaceLayerDraws(),
+                        mends = render.layerMends();
     for (auto _ : state) run.frame();
     const auto perFrame = [&state](double n) { return n / static_cast<double>(state.iterations()); };
     state.counters["allocsPerFrame"] =
@@ -85,6 +86,9 @@ void BM_StageFrame(benchmark::State& state) {
     // drawn in full.
     state.counters["layerDrawsPerFrame"] =
         benchmark::Counter(perFrame(static_cast<double>(render.layerDraws() - layers)));
+    // How often it is drawn again only where it changed.
+    state.counters["layerMendsPerFrame"] =
+        benchmark::Counter(perFrame(static_cast<double>(render.layerMends() - mends)));
     state.counters["interfaceLaysPerFrame"] =
         benchmark::Counter(perFrame(static_cast<double>(render.interfaceLayerDraws() - laid)));
 }

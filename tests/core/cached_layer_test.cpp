@@ -77,6 +77,8 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
     struct Case {
         const char* change;
         std::function<void()> apply;
+        // The layer takes it by drawing again only where it changed.
+        bool mended = false;
     };
     const Case cases[] = {
         {"nothing", [] {}},
@@ -91,12 +93,13 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
         {"a piece moves",
          [&] {
              spike.transform().setLocalPosition(spike.transform().localPosition() + Vec3{0.5f, 0, 0});
-         }},
+         },
+         true},
         {"a piece turns another colour",
          [&] {
              spike.requireComponent<SpriteRenderer>().color = Color{0.2f, 0.5f, 0.9f, 1};
          }},
-        {"a piece is hidden", [&] { spike.setActive(false); }},
+        {"a piece is hidden", [&] { spike.setActive(false); }, true},
         // Every shadow falls another way.
         {"the lamp turns", [] { LiveList<Light2D>::items().front()->angle += 40; }},
         // A wobbling outline, drawn below the pieces and never still, comes to lie under one
@@ -121,6 +124,7 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
          }},
     };
     for (const Case& c : cases) {
+        const std::uint64_t drawsBefore = render().layerDraws(), mendsBefore = render().layerMends();
         c.apply();
         EXPECT_EQ(cachedAgainstFull(), 0) << c.change << ", drawn at once";
         // The frame of the change, the frame the layer takes it in, and a frame drawn from it.
@@ -130,6 +134,10 @@ TEST_F(CachedLayer, DrawsWhatAFullRedrawDrawsWhateverChanges) {
         }
         frames(40);  // a fold's paper animation runs out
         const std::uint64_t draws = render().layerDraws(), laid = render().interfaceLayerDraws();
+        if (c.mended) {
+            EXPECT_EQ(draws, drawsBefore) << c.change << " draws the whole layer again";
+            EXPECT_GT(render().layerMends(), mendsBefore) << c.change;
+        }
         EXPECT_EQ(cachedAgainstFull(), 0) << c.change << ", settled";
         frames(2);
         EXPECT_EQ(render().layerDraws(), draws) << c.change << ": a still stage draws its layer again";
@@ -163,10 +171,19 @@ TEST_F(CachedLayer, AFoldTurnsThroughTheSameFramesWithoutTheLayer) {
 }
 
 // Frame after frame of a stage where outlines wobble, stars spin and the timer fills, each frame
-// mends only where something moved over the last one: the same pictures as frames drawn whole.
+// mends only where something moved over the last one, and the layer is drawn again only where
+// the platform that warps left it and joins it again: the same pictures as frames drawn whole.
 TEST_F(CachedLayer, FramesMendedWhereSomethingMovedMatchFramesDrawnWhole) {
     std::vector<std::vector<std::uint32_t>> shots[2];
-    std::uint64_t mended[2] = {0, 0};
+    // Where only the picture's digest is kept: through the warp, frame by frame.
+    std::vector<std::uint64_t> digests[2];
+    std::uint64_t mended[2] = {0, 0}, layerMends[2] = {0, 0}, layerDraws[2] = {0, 0};
+    const auto digest = [this] {
+        render().readPixels(cached_);
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (std::uint32_t v : cached_) h = (h ^ v) * 0x100000001b3ull;
+        return h;
+    };
     for (int cached : {1, 0}) {
         render().setLayerCaching(cached == 1);
         Random::seed(11);
@@ -177,6 +194,15 @@ TEST_F(CachedLayer, FramesMendedWhereSomethingMovedMatchFramesDrawnWhole) {
             shots[cached].emplace_back();
             render().readPixels(shots[cached].back());
         }
+        // The warp moves its platform every 2.2 seconds.
+        frames(80);
+        const std::uint64_t draws = render().layerDraws(), mends = render().layerMends();
+        for (int k = 0; k < 16; ++k) {
+            frames(1);
+            digests[cached].push_back(digest());
+        }
+        layerDraws[cached] = render().layerDraws() - draws;
+        layerMends[cached] = render().layerMends() - mends;
         // The slime drops onto the ledge below: something moves a long way over the layer.
         find("/Slime").transform().setPosition(find("/Sheet/Block 0").transform().position() + Vec3{0, 2, 0});
         for (int k = 0; k < 3; ++k) {
@@ -188,6 +214,10 @@ TEST_F(CachedLayer, FramesMendedWhereSomethingMovedMatchFramesDrawnWhole) {
     }
     EXPECT_GT(mended[1], 40u) << "steady frames mend the last one";
     EXPECT_EQ(mended[0], 0u);
+    EXPECT_EQ(layerDraws[1], 0u) << "the warp draws the whole layer again";
+    EXPECT_GE(layerMends[1], 2u) << "the layer lets the platform go and takes it back";
+    for (std::size_t k = 0; k < digests[0].size(); ++k)
+        EXPECT_EQ(digests[0][k], digests[1][k]) << "frame " << k << " of the warp";
     for (std::size_t k = 0; k < shots[0].size(); ++k) {
         int n = 0;
         for (std::size_t i = 0; i < shots[0][k].size(); ++i) n += shots[0][k][i] != shots[1][k][i];

@@ -391,6 +391,12 @@ void RenderService::gatherDrawList() {
 
 namespace {
 
+// Pixels an entry that changed may stray from where it drew last, beyond the way it went then
+// (a wobbling outline, the rounding of a turned star).
+constexpr int kStray = 3;
+// Places to lay or draw again that come this close are done as one: each has a cost of its own.
+constexpr int kJoinGap = 8;
+
 bool meets(const SDL_Rect& a, std::span<const SDL_Rect> others) {
     for (const SDL_Rect& o : others)
         if (SDL_HasIntersection(&a, &o)) return true;
@@ -407,8 +413,7 @@ SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-std::uint64_t RenderService::layerKey(const View& view, Color background, std::size_t& held, bool note,
-                                      const PicturePart* part) {
+std::uint64_t RenderService::viewKey(const View& view, Color background) {
     // Cameras draw every renderer alike, so the view stands for the camera: another camera
     // that sees the same may start its pictures from the layer.
     PictureKey key;
@@ -419,6 +424,20 @@ std::uint64_t RenderService::layerKey(const View& view, Color background, std::s
     key.add(view.height);
     key.add(view.rasterScale);
     key.add(background);
+    return key.value();
+}
+
+std::uint64_t RenderService::shownKey(std::uint64_t key, std::uint64_t viewKey) {
+    PictureKey shown;
+    shown.add(key);
+    shown.add(viewKey);
+    return shown.value();
+}
+
+std::uint64_t RenderService::layerKey(const View& view, Color background, std::size_t& held, bool note,
+                                      const PicturePart* part) {
+    PictureKey key;
+    key.add(viewKey(view, background));
     held = 0;
     // Where the entries that stay out of the layer drew: one above them joins only elsewhere,
     // as the order between pictures that share no pixel does not change the screen.
@@ -433,6 +452,7 @@ std::uint64_t RenderService::layerKey(const View& view, Color background, std::s
         const Affine2 m = r.transform().worldMatrix();
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) own.add(v);
         r.addPictureKey(own);
+        e.key = own.value();
         const bool fresh = note && r.layer_.seenFrame != framesDrawn_;
         if (fresh) noteKey(r.layer_, own.value(), framesDrawn_);
         // What a part leaves out counts as the layer last drew it: only where it lay matters.
@@ -480,8 +500,8 @@ bool drawnIntoLayer(RenderDevice& device, Component& c, LayerTrack& track, F&& d
 }  // namespace
 
 template <class F>
-bool RenderService::drawOverEntry(Component& c, LayerTrack& t, bool redraw, const SDL_Rect& expected,
-                                  SDL_Rect& drawnAt, F&& draw) {
+bool RenderService::drawOverEntry(Component& c, LayerTrack& t, std::uint64_t shown, bool redraw,
+                                  const SDL_Rect& expected, SDL_Rect& drawnAt, F&& draw) {
     if (partial_ && !redraw) {
         // Left as the screen holds it, it keeps its run of moving frames.
         t.movedFrame = framesDrawn_;
@@ -490,7 +510,93 @@ bool RenderService::drawOverEntry(Component& c, LayerTrack& t, bool redraw, cons
     device_->resetTouched();
     t.drawFailed = !drawn(c, std::forward<F>(draw));
     drawnAt = device_->touched();
+    t.shownKey = shown;
     strayed_ = !noteMoved(t, drawnAt, expected) || strayed_;
+    return true;
+}
+
+void RenderService::clearPlace(const SDL_Rect& place, Color color) {
+    device_->flush();
+    const SDL_Color c = toSdl(color);
+    SDL_RenderSetClipRect(renderer_, &place);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &place);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderService::noteLayerMembers(std::uint64_t viewKey) {
+    members_.clear();
+    for (const DrawEntry& e : drawList_)
+        if (e.inLayer) members_.push_back({e.renderable->handleId(), e.key, e.renderable->layer_.drawnRect});
+    layerViewKey_ = viewKey;
+}
+
+bool RenderService::mendLayer(const View& view, Color background, std::uint64_t viewKey) {
+    if (!layerValid_ || viewKey != layerViewKey_) return false;
+    layerPlaceCount_ = 0;
+    long long area = 0;
+    const auto place = [&](const SDL_Rect& r) {
+        if (SDL_RectEmpty(&r)) return true;
+        area += static_cast<long long>(r.w) * r.h;
+        if (layerPlaceCount_ == static_cast<int>(layerPlaces_.size()))
+            layerPlaceCount_ = joinNear(layerPlaces_, layerPlaceCount_, kJoinGap);
+        if (layerPlaceCount_ == static_cast<int>(layerPlaces_.size())) return false;
+        layerPlaces_[static_cast<std::size_t>(layerPlaceCount_++)] = r;
+        return true;
+    };
+    const auto same = [](HandleTable::Id a, HandleTable::Id b) {
+        return a.index == b.index && a.generation == b.generation;
+    };
+    // Members before `next` were met in the draw list or have left the layer.
+    std::size_t next = 0;
+    for (const DrawEntry& e : drawList_) {
+        if (!e.inLayer) continue;
+        const Renderable& r = *e.renderable;
+        std::size_t k = next;
+        while (k < members_.size() && !same(members_[k].id, r.handleId())) ++k;
+        if (k < members_.size()) {
+            for (; next < k; ++next)
+                if (!place(members_[next].rect)) return false;
+            next = k + 1;
+            if (members_[k].key == e.key) continue;
+            if (!place(members_[k].rect)) return false;
+        } else {
+            // One met before would have changed places with those it came after.
+            for (std::size_t j = 0; j < next; ++j)
+                if (same(members_[j].id, r.handleId())) return false;
+        }
+        // It joins: over the layer it drew at the same place, unless it never drew there as it is.
+        const LayerTrack& t = r.layer_;
+        if (t.drawFailed || t.shownKey != shownKey(e.key, viewKey) || !place(t.shownRect)) return false;
+    }
+    for (; next < members_.size(); ++next)
+        if (!place(members_[next].rect)) return false;
+    if (area * 2 > static_cast<long long>(width_) * height_) return false;
+    layerPlaceCount_ = joinNear(layerPlaces_, layerPlaceCount_, kJoinGap);
+    // Each place is cleared and drawn again from the bottom, with every entry that draws there.
+    const SDL_Rect all{0, 0, width_, height_};
+    bool failed = false;
+    for (int i = 0; i < layerPlaceCount_; ++i) {
+        SDL_Rect at;
+        if (!SDL_IntersectRect(&layerPlaces_[static_cast<std::size_t>(i)], &all, &at)) continue;
+        clearPlace(at, background);
+        for (const DrawEntry& e : drawList_) {
+            if (!e.inLayer) continue;
+            Renderable& r = *e.renderable;
+            const LayerTrack& t = r.layer_;
+            // One that joins draws where it drew over the layer.
+            const SDL_Rect& where = t.shownKey == shownKey(e.key, viewKey) ? t.shownRect
+                                    : t.drawnKnown                         ? t.drawnRect
+                                                                           : all;
+            if (!SDL_HasIntersection(&at, &where)) continue;
+            failed |= !drawnIntoLayer(*device_, r, r.layer_, [&] { r.draw(*device_, view); });
+        }
+        device_->flush();
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    layerValid_ = !failed;
+    ++layerMends_;
     return true;
 }
 
@@ -507,21 +613,28 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
     // Every entry's key is noted, so that one that stops moving joins the layer a few frames on.
     std::size_t held = 0;
     const std::uint64_t key = layerKey(view, camera.backgroundColor, held, true);
+    const std::uint64_t seen = viewKey(view, camera.backgroundColor);
     bool redrawn = false;
     makeLayerPicture(layer_, "layer");
-    if (!layerValid_ || layerKey_ != key) {
-        device_->begin(layer_, camera.backgroundColor);
-        bool failed = false;
-        for (const DrawEntry& e : drawList_) {
-            if (!e.inLayer) continue;
-            Renderable& r = *e.renderable;
-            failed |= !drawnIntoLayer(*device_, r, r.layer_, [&] { r.draw(*device_, view); });
-        }
+    if (!layerValid_ || layerCrossed_ || layerKey_ != key) {
+        layerCrossed_ = false;
         device_->flush();
-        // A renderer that failed is tried again, and reported, each frame, as without a layer.
-        layerValid_ = !failed;
+        SDL_SetRenderTarget(renderer_, layer_);
+        if (!mendLayer(view, camera.backgroundColor, seen)) {
+            device_->begin(layer_, camera.backgroundColor);
+            bool failed = false;
+            for (const DrawEntry& e : drawList_) {
+                if (!e.inLayer) continue;
+                Renderable& r = *e.renderable;
+                failed |= !drawnIntoLayer(*device_, r, r.layer_, [&] { r.draw(*device_, view); });
+            }
+            device_->flush();
+            // A renderer that failed is tried again, and reported, each frame, as without a layer.
+            layerValid_ = !failed;
+            ++layerDraws_;
+        }
+        noteLayerMembers(seen);
         layerKey_ = key;
-        ++layerDraws_;
         screenValid_ = false;
         redrawn = true;
         SDL_SetRenderTarget(renderer_, screen);
@@ -565,12 +678,6 @@ bool within(const SDL_Rect& inner, const SDL_Rect& outer) {
            (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
             inner.y + inner.h <= outer.y + outer.h);
 }
-
-// Pixels an entry that changed may stray from where it drew last, beyond the way it went then
-// (a wobbling outline, the rounding of a turned star).
-constexpr int kStray = 3;
-// Places to lay again that come this close are laid as one: each copy has a cost of its own.
-constexpr int kJoinGap = 8;
 
 }  // namespace
 
@@ -662,14 +769,15 @@ void RenderService::redrawOverWholeLayer(const View& view, float interfaceScale)
     for (const DrawEntry& e : drawList_) {
         if (e.inLayer) continue;
         Renderable& r = *e.renderable;
-        drawOverEntry(r, r.layer_, true, all, drawnAt, [&] { r.draw(*device_, view); });
+        drawOverEntry(r, r.layer_, shownKey(e.key, layerViewKey_), true, all, drawnAt,
+                      [&] { r.draw(*device_, view); });
     }
     const float saved = device_->rasterScale();
     device_->setRasterScale(interfaceScale);
     for (const UiEntry& e : uiList_) {
         if (e.inLayer) continue;
         Graphic& g = *e.graphic;
-        drawOverEntry(g, g.layer_, true, all, drawnAt, [&] { g.drawUI(*device_, e.node); });
+        drawOverEntry(g, g.layer_, 0, true, all, drawnAt, [&] { g.drawUI(*device_, e.node); });
     }
     device_->setRasterScale(saved);
 }
@@ -754,7 +862,7 @@ bool RenderService::drawInterfaceOverLayer(const Camera& camera, const View& vie
         if (e.inLayer) continue;
         Graphic& g = *e.graphic;
         SDL_Rect drawn;
-        if (!drawOverEntry(g, g.layer_, e.redraw, e.expected, drawn, [&] { g.drawUI(*device_, e.node); }))
+        if (!drawOverEntry(g, g.layer_, 0, e.redraw, e.expected, drawn, [&] { g.drawUI(*device_, e.node); }))
             continue;
         crossed = crossed || crossesInterface(drawn, i + 1);
     }
@@ -788,7 +896,8 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
         if (e.inLayer) continue;
         Renderable& r = *e.renderable;
         SDL_Rect drawn;
-        if (!drawOverEntry(r, r.layer_, e.redraw, e.expected, drawn, [&] { r.draw(*device_, view); }))
+        if (!drawOverEntry(r, r.layer_, shownKey(e.key, layerViewKey_), e.redraw, e.expected, drawn,
+                           [&] { r.draw(*device_, view); }))
             continue;
         for (std::size_t k = i + 1; k < drawList_.size() && !crossed; ++k) {
             const DrawEntry& above = drawList_[k];
@@ -798,7 +907,7 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
     }
     if (!crossed) return true;
     // The layer is drawn again next frame without the entries it crossed.
-    layerValid_ = false;
+    layerCrossed_ = true;
     fillScreen(camera.backgroundColor);
     for (const DrawEntry& e : drawList_) {
         Renderable& r = *e.renderable;
@@ -833,14 +942,8 @@ std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target, 
         return 0;
     }
     device_->copyOpaque(layer_, SDL_FRect{0, 0, view.width, view.height});
-    const SDL_Color background = toSdl(part.background);
     for (const SDL_Rect& r : repaired_.rects()) {
-        device_->flush();
-        SDL_RenderSetClipRect(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
-        SDL_RenderFillRect(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        clearPlace(r, part.background);
         for (std::size_t i = 0; i < fromLayer; ++i) {
             Renderable& renderer = *drawList_[i].renderable;
             Runtime::invoke(renderer, "render", [&] { renderer.draw(*device_, view); });

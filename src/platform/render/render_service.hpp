@@ -73,6 +73,8 @@ public:
     std::uint64_t layerDraws() const { return layerDraws_; }
     // How many times the still interface was laid over a copy of the layer.
     std::uint64_t interfaceLayerDraws() const { return interfaceLayerDraws_; }
+    // How many times the layer was drawn again only where it changed.
+    std::uint64_t layerMends() const { return layerMends_; }
     // How many frames mended the last one instead of copying the whole layer.
     std::uint64_t mendedFrames() const { return mendedFrames_; }
 
@@ -108,6 +110,19 @@ private:
     // same entries drawn over it, only what changed since is drawn again, with what lies over
     // the places it leaves and takes. Marks those entries and gathers the places to lay again.
     void planMend(SDL_Texture* picture, bool redrawn);
+    // Draws the layer again only where it changed, when the entries that left it and those that
+    // joined it tell where: where the ones that left drew in it, and where the ones that joined
+    // drew over it last. False when that cannot be told (an entry that joined without having
+    // drawn over the layer, a change of order or of the view) or most of the picture changed:
+    // the layer is then drawn in full.
+    bool mendLayer(const View& view, Color background, std::uint64_t viewKey);
+    // Notes what the layer holds, as drawn just now: which entries, with their keys and places.
+    void noteLayerMembers(std::uint64_t viewKey);
+    // Clears one place of the picture being drawn to `color` and leaves the clip on it.
+    void clearPlace(const SDL_Rect& place, Color color);
+    static std::uint64_t viewKey(const View& view, Color background);
+    // An entry's key over a layer of this view, as noted when it drew there.
+    static std::uint64_t shownKey(std::uint64_t key, std::uint64_t viewKey);
     // Lays `picture` on the screen: in a mended frame only over the places that change.
     void showLayer(SDL_Texture* picture);
     // A place a mended frame lays again; past the room for them, their bounds.
@@ -137,10 +152,11 @@ private:
     // when that lies outside where it was expected.
     bool noteMoved(LayerTrack& t, const SDL_Rect& drawn, const SDL_Rect& expected);
     // Draws one entry over the layer, noting where (`drawnAt`) and whether it failed; false when
-    // a mended frame leaves it as the screen holds it (`redraw` false).
+    // a mended frame leaves it as the screen holds it (`redraw` false); `shown` is noted as its
+    // shown key.
     template <class F>
-    bool drawOverEntry(Component& c, LayerTrack& t, bool redraw, const SDL_Rect& expected, SDL_Rect& drawnAt,
-                       F&& draw);
+    bool drawOverEntry(Component& c, LayerTrack& t, std::uint64_t shown, bool redraw,
+                       const SDL_Rect& expected, SDL_Rect& drawnAt, F&& draw);
     // The layer is copied 1:1, so only where the screen's pixels are render units.
     bool layerFits() const;
     void drawOverlays(float w, float h);
@@ -161,10 +177,26 @@ private:
     int width_ = 1280, height_ = 720;
     bool drawEveryFrame_ = false;
     bool layerCaching_ = true;
+    static constexpr std::size_t kMostRestores = 64;
     SDL_Texture* layer_ = nullptr;
     std::uint64_t layerKey_ = 0;
     bool layerValid_ = false;
+    // Something drawn over the layer crossed an entry above it that the layer holds.
+    bool layerCrossed_ = false;
     std::uint64_t layerDraws_ = 0;
+    std::uint64_t layerMends_ = 0;
+    // What the layer holds, in drawing order: ids rather than pointers, as components may go
+    // between frames, and where each drew in it.
+    struct LayerMember {
+        HandleTable::Id id;
+        std::uint64_t key;
+        SDL_Rect rect;
+    };
+    std::vector<LayerMember> members_;
+    std::uint64_t layerViewKey_ = 0;
+    // The places a mended layer draws again.
+    std::array<SDL_Rect, kMostRestores> layerPlaces_{};
+    int layerPlaceCount_ = 0;
     SDL_Texture* screenLayer_ = nullptr;  // the layer with the still interface over it
     std::uint64_t screenKey_ = 0;
     bool screenValid_ = false;
@@ -180,7 +212,6 @@ private:
     SDL_Texture* heldPicture_ = nullptr;
     SDL_Texture* shownPicture_ = nullptr;
     std::uint64_t moversKey_ = 0;
-    static constexpr std::size_t kMostRestores = 64;
     std::array<SDL_Rect, kMostRestores> restore_{};
     int restoreCount_ = 0;
     std::uint64_t mendedFrames_ = 0;
@@ -200,6 +231,8 @@ private:
         std::size_t index;
         Renderable* renderable;
         bool inLayer;
+        // Its own key this frame, as the layer holds it.
+        std::uint64_t key = 0;
         // In a mended frame: drawn again, and where it is expected to draw.
         bool redraw = true;
         SDL_Rect expected{0, 0, 0, 0};

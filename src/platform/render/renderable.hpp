@@ -66,6 +66,8 @@ struct LayerTrack {
     SDL_Rect shownRect{0, 0, 0, 0};
     SDL_Rect shownBefore{0, 0, 0, 0};
     std::uint64_t shownFrame = 0;
+    // Its key and the layer's view when it drew there last: while both hold, it drew at shownRect.
+    std::uint64_t shownKey = 0;
     // It failed the last time it was drawn there: it is tried again, and reported, each frame.
     bool drawFailed = false;
 };
