@@ -112,6 +112,7 @@ RenderService::~RenderService() {
     if (lowTarget_) SDL_DestroyTexture(lowTarget_);
     if (layer_) SDL_DestroyTexture(layer_);
     if (screenLayer_) SDL_DestroyTexture(screenLayer_);
+    if (scratch_) SDL_DestroyTexture(scratch_);
     device_.reset();
     if (surface_) {
         SDL_DestroyRenderer(renderer_);
@@ -344,8 +345,18 @@ void RenderService::drawCamera(Camera& camera, SDL_Texture* target, float w, flo
         gatherDrawList();
         if (useLayer) {
             strayed_ = false;
-            drawLayer(camera, view, target ? target : screenTarget_);
-            const bool whole = !drawOverLayer(camera, view);
+            SDL_Texture* screen = target ? target : screenTarget_;
+            drawLayer(camera, view, screen);
+            bool whole = !drawOverLayer(view);
+            if (whole) {
+                // The layer lets go of what an entry drawn over it crossed, and the picture is
+                // laid again in full from it; past that, drawn whole.
+                heldPicture_ = nullptr;
+                strayed_ = false;
+                drawLayer(camera, view, screen);
+                whole = !drawOverLayer(view);
+                if (whole) drawWholeWorld(camera, view);
+            }
             bool drawnOver = !whole;
             if (withInterface) {
                 const float saved = device_->rasterScale();
@@ -515,16 +526,6 @@ bool RenderService::drawOverEntry(Component& c, LayerTrack& t, std::uint64_t sho
     return true;
 }
 
-void RenderService::clearPlace(const SDL_Rect& place, Color color) {
-    device_->flush();
-    const SDL_Color c = toSdl(color);
-    SDL_RenderSetClipRect(renderer_, &place);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(renderer_, &place);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
 void RenderService::noteLayerMembers(std::uint64_t viewKey) {
     members_.clear();
     for (const DrawEntry& e : drawList_)
@@ -535,9 +536,21 @@ void RenderService::noteLayerMembers(std::uint64_t viewKey) {
 bool RenderService::mendLayer(const View& view, Color background, std::uint64_t viewKey) {
     if (!layerValid_ || viewKey != layerViewKey_) return false;
     layerPlaceCount_ = 0;
+    leaverCount_ = 0;
+    joiners_ = 0;
+    joinersWereMovers_ = true;
+    const auto leave = [this](const LayerMember& m) {
+        if (leaverCount_ == static_cast<int>(leavers_.size())) {
+            joinersWereMovers_ = false;
+            return;
+        }
+        leavers_[static_cast<std::size_t>(leaverCount_++)] = m;
+    };
     long long area = 0;
-    const auto place = [&](const SDL_Rect& r) {
-        if (SDL_RectEmpty(&r)) return true;
+    const SDL_Rect screen{0, 0, width_, height_};
+    const auto place = [&](const SDL_Rect& drawn) {
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&drawn, &screen, &r)) return true;
         area += static_cast<long long>(r.w) * r.h;
         if (layerPlaceCount_ == static_cast<int>(layerPlaces_.size()))
             layerPlaceCount_ = joinNear(layerPlaces_, layerPlaceCount_, kJoinGap);
@@ -556,11 +569,15 @@ bool RenderService::mendLayer(const View& view, Color background, std::uint64_t 
         std::size_t k = next;
         while (k < members_.size() && !same(members_[k].id, r.handleId())) ++k;
         if (k < members_.size()) {
-            for (; next < k; ++next)
+            for (; next < k; ++next) {
                 if (!place(members_[next].rect)) return false;
+                leave(members_[next]);
+            }
             next = k + 1;
             if (members_[k].key == e.key) continue;
             if (!place(members_[k].rect)) return false;
+            // Changed in the layer: it was no mover the screen could tell.
+            joinersWereMovers_ = false;
         } else {
             // One met before would have changed places with those it came after.
             for (std::size_t j = 0; j < next; ++j)
@@ -569,35 +586,57 @@ bool RenderService::mendLayer(const View& view, Color background, std::uint64_t 
         // It joins: over the layer it drew at the same place, unless it never drew there as it is.
         const LayerTrack& t = r.layer_;
         if (t.drawFailed || t.shownKey != shownKey(e.key, viewKey) || !place(t.shownRect)) return false;
+        ++joiners_;
+        joinersWereMovers_ = joinersWereMovers_ && t.movedFrame + 1 == framesDrawn_;
     }
-    for (; next < members_.size(); ++next)
+    for (; next < members_.size(); ++next) {
         if (!place(members_[next].rect)) return false;
+        leave(members_[next]);
+    }
     if (area * 2 > static_cast<long long>(width_) * height_) return false;
     layerPlaceCount_ = joinNear(layerPlaces_, layerPlaceCount_, kJoinGap);
-    // Each place is cleared and drawn again from the bottom, with every entry that draws there.
+    // The places are cleared and drawn again from the bottom, with every entry that draws there.
+    // A clip would change how a scaled copy samples its picture, so the entries draw whole on a
+    // picture of the layer's size, and only the places are copied from it.
+    makeLayerPicture(scratch_, "mending");
+    SDL_SetRenderTarget(renderer_, scratch_);
     const SDL_Rect all{0, 0, width_, height_};
+    for (int i = 0; i < layerPlaceCount_; ++i)
+        fillPlace(layerPlaces_[static_cast<std::size_t>(i)], background);
     bool failed = false;
-    for (int i = 0; i < layerPlaceCount_; ++i) {
-        SDL_Rect at;
-        if (!SDL_IntersectRect(&layerPlaces_[static_cast<std::size_t>(i)], &all, &at)) continue;
-        clearPlace(at, background);
-        for (const DrawEntry& e : drawList_) {
-            if (!e.inLayer) continue;
-            Renderable& r = *e.renderable;
-            const LayerTrack& t = r.layer_;
-            // One that joins draws where it drew over the layer.
-            const SDL_Rect& where = t.shownKey == shownKey(e.key, viewKey) ? t.shownRect
-                                    : t.drawnKnown                         ? t.drawnRect
-                                                                           : all;
-            if (!SDL_HasIntersection(&at, &where)) continue;
-            failed |= !drawnIntoLayer(*device_, r, r.layer_, [&] { r.draw(*device_, view); });
-        }
-        device_->flush();
+    for (const DrawEntry& e : drawList_) {
+        if (!e.inLayer) continue;
+        Renderable& r = *e.renderable;
+        const LayerTrack& t = r.layer_;
+        // One that joins draws where it drew over the layer.
+        const SDL_Rect& where = t.shownKey == shownKey(e.key, viewKey) ? t.shownRect
+                                : t.drawnKnown                         ? t.drawnRect
+                                                                       : all;
+        if (!meets(where, {layerPlaces_.data(), static_cast<std::size_t>(layerPlaceCount_)})) continue;
+        failed |= !drawnIntoLayer(*device_, r, r.layer_, [&] { r.draw(*device_, view); });
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    copyPlaces(scratch_, layer_);
     layerValid_ = !failed;
     ++layerMends_;
     return true;
+}
+
+void RenderService::fillPlace(const SDL_Rect& place, Color color) {
+    device_->flush();
+    const SDL_Color c = toSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &place);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderService::copyPlaces(SDL_Texture* from, SDL_Texture* to) {
+    device_->flush();
+    SDL_SetRenderTarget(renderer_, to);
+    for (int i = 0; i < layerPlaceCount_; ++i) {
+        const SDL_Rect& at = layerPlaces_[static_cast<std::size_t>(i)];
+        SDL_RenderCopy(renderer_, from, &at, &at);
+    }
 }
 
 void RenderService::makeLayerPicture(SDL_Texture*& picture, const char* what) {
@@ -614,13 +653,14 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
     std::size_t held = 0;
     const std::uint64_t key = layerKey(view, camera.backgroundColor, held, true);
     const std::uint64_t seen = viewKey(view, camera.backgroundColor);
-    bool redrawn = false;
+    bool redrawn = false, mended = false;
     makeLayerPicture(layer_, "layer");
     if (!layerValid_ || layerCrossed_ || layerKey_ != key) {
         layerCrossed_ = false;
         device_->flush();
         SDL_SetRenderTarget(renderer_, layer_);
-        if (!mendLayer(view, camera.backgroundColor, seen)) {
+        mended = mendLayer(view, camera.backgroundColor, seen);
+        if (!mended) {
             device_->begin(layer_, camera.backgroundColor);
             bool failed = false;
             for (const DrawEntry& e : drawList_) {
@@ -635,20 +675,26 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
         }
         noteLayerMembers(seen);
         layerKey_ = key;
-        screenValid_ = false;
-        redrawn = true;
+        redrawn = !mended;
+        screenValid_ = screenValid_ && mended;
         SDL_SetRenderTarget(renderer_, screen);
     }
     const SDL_Rect all{0, 0, width_, height_};
     std::size_t interfaceHeld = 0;
     const std::uint64_t uiKey = interfaceKey(interfaceHeld);
     if (interfaceHeld == 0) {
-        planMend(layer_, redrawn);
+        // The interface layer is laid again the next time it holds something.
+        screenValid_ = screenValid_ && !mended;
+        planMend(layer_, redrawn, mended);
         showLayer(layer_);
         return;
     }
     makeLayerPicture(screenLayer_, "interface layer");
-    if (!screenValid_ || screenKey_ != uiKey) {
+    if (screenValid_ && screenKey_ == uiKey && mended) {
+        mendInterfaceLayer();
+        SDL_SetRenderTarget(renderer_, screen);
+    } else if (!screenValid_ || screenKey_ != uiKey) {
+        mended = false;
         device_->flush();
         SDL_SetRenderTarget(renderer_, screenLayer_);
         SDL_RenderCopy(renderer_, layer_, nullptr, &all);
@@ -667,8 +713,27 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
         redrawn = true;
         SDL_SetRenderTarget(renderer_, screen);
     }
-    planMend(screenLayer_, redrawn);
+    planMend(screenLayer_, redrawn, mended);
     showLayer(screenLayer_);
+}
+
+void RenderService::mendInterfaceLayer() {
+    makeLayerPicture(scratch_, "mending");
+    copyPlaces(layer_, scratch_);
+    const SDL_Rect all{0, 0, width_, height_};
+    bool failed = false;
+    for (const UiEntry& e : uiList_) {
+        if (!e.inLayer) continue;
+        Graphic& g = *e.graphic;
+        const SDL_Rect& drew = g.layer_.drawnKnown ? g.layer_.drawnRect : all;
+        if (!meets(drew, {layerPlaces_.data(), static_cast<std::size_t>(layerPlaceCount_)})) continue;
+        failed |= !drawnIntoLayer(*device_, g, g.layer_, [&] {
+            g.drawUI(*device_, e.node);
+            device_->flush();
+        });
+    }
+    copyPlaces(scratch_, screenLayer_);
+    screenValid_ = !failed;
 }
 
 namespace {
@@ -696,19 +761,43 @@ void RenderService::addRestore(const SDL_Rect& place) {
     restore_[static_cast<std::size_t>(restoreCount_++)] = place;
 }
 
-void RenderService::planMend(SDL_Texture* picture, bool redrawn) {
-    PictureKey movers;
-    for (const DrawEntry& e : drawList_)
-        if (!e.inLayer) movers.add(e.renderable->handleId());
-    movers.add(std::uint64_t{0});
+const RenderService::LayerMember* RenderService::leaver(HandleTable::Id id) const {
+    for (int i = 0; i < leaverCount_; ++i) {
+        const LayerMember& m = leavers_[static_cast<std::size_t>(i)];
+        if (m.id.index == id.index && m.id.generation == id.generation) return &m;
+    }
+    return nullptr;
+}
+
+void RenderService::planMend(SDL_Texture* picture, bool redrawn, bool layerMended) {
+    PictureKey movers, uiMovers;
+    int worldMovers = 0, leaversOver = 0;
+    // After the layer was mended, the movers are the last frame's, less those that joined the
+    // layer, and those that left it: then the last frame's are all known, and what they drew.
+    bool known = layerMended && joinersWereMovers_;
+    for (const DrawEntry& e : drawList_) {
+        if (e.inLayer) continue;
+        movers.add(e.renderable->handleId());
+        ++worldMovers;
+        if (!known) continue;
+        const bool left = leaver(e.renderable->handleId()) != nullptr;
+        leaversOver += left;
+        known = left || e.renderable->layer_.movedFrame + 1 == framesDrawn_;
+    }
     for (const UiEntry& e : uiList_)
-        if (!e.inLayer) movers.add(e.graphic->handleId());
-    const bool sameMovers = movers.value() == moversKey_;
+        if (!e.inLayer) uiMovers.add(e.graphic->handleId());
+    const bool sameUi = uiMovers.value() == uiMoversKey_;
+    const bool sameMovers = sameUi && (movers.value() == moversKey_ ||
+                                       (known && worldMovers == worldMovers_ - joiners_ + leaversOver));
     moversKey_ = movers.value();
+    uiMoversKey_ = uiMovers.value();
+    worldMovers_ = worldMovers;
     partial_ = mend_ && !redrawn && heldPicture_ == picture && sameMovers;
     restoreCount_ = 0;
     if (!partial_) return;
     ++mendedFrames_;
+    if (layerMended)
+        for (int i = 0; i < layerPlaceCount_; ++i) addRestore(layerPlaces_[static_cast<std::size_t>(i)]);
     // An entry whose key holds its whole picture and did not change is still on the screen.
     const auto expect = [this](const LayerTrack& t, bool cacheable, bool& redraw, SDL_Rect& expected) {
         redraw = !cacheable || t.stillFrames == 0 || t.drawFailed;
@@ -726,8 +815,18 @@ void RenderService::planMend(SDL_Texture* picture, bool redrawn) {
             addRestore(expected);
         }
     };
-    for (DrawEntry& e : drawList_)
-        if (!e.inLayer) expect(e.renderable->layer_, e.renderable->cacheable(), e.redraw, e.expected);
+    for (DrawEntry& e : drawList_) {
+        if (e.inLayer) continue;
+        if (const LayerMember* m = layerMended ? leaver(e.renderable->handleId()) : nullptr) {
+            // It left the layer where it drew in it, and is drawn again over it there.
+            e.redraw = true;
+            e.expected = {m->rect.x - kStray, m->rect.y - kStray, m->rect.w + 2 * kStray,
+                          m->rect.h + 2 * kStray};
+            addRestore(e.expected);
+            continue;
+        }
+        expect(e.renderable->layer_, e.renderable->cacheable(), e.redraw, e.expected);
+    }
     for (UiEntry& e : uiList_)
         if (!e.inLayer) expect(e.graphic->layer_, e.graphic->cacheable(), e.redraw, e.expected);
     // What lies over a place laid again is drawn again, and its own place laid too.
@@ -889,7 +988,7 @@ bool RenderService::noteMoved(LayerTrack& t, const SDL_Rect& drawn, const SDL_Re
     return !partial_ || within(drawn, expected);
 }
 
-bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
+bool RenderService::drawOverLayer(const View& view) {
     bool crossed = false;
     for (std::size_t i = 0; i < drawList_.size(); ++i) {
         DrawEntry& e = drawList_[i];
@@ -905,15 +1004,16 @@ bool RenderService::drawOverLayer(const Camera& camera, const View& view) {
         }
         crossed = crossed || crossesInterface(drawn, 0);
     }
-    if (!crossed) return true;
-    // The layer is drawn again next frame without the entries it crossed.
-    layerCrossed_ = true;
+    layerCrossed_ = layerCrossed_ || crossed;
+    return !crossed;
+}
+
+void RenderService::drawWholeWorld(const Camera& camera, const View& view) {
     fillScreen(camera.backgroundColor);
     for (const DrawEntry& e : drawList_) {
         Renderable& r = *e.renderable;
         Runtime::invoke(r, "render", [&] { r.draw(*device_, view); });
     }
-    return false;
 }
 
 std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target, const PicturePart& part) {
@@ -943,7 +1043,9 @@ std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target, 
     }
     device_->copyOpaque(layer_, SDL_FRect{0, 0, view.width, view.height});
     for (const SDL_Rect& r : repaired_.rects()) {
-        clearPlace(r, part.background);
+        device_->flush();
+        SDL_RenderSetClipRect(renderer_, &r);
+        fillPlace(r, part.background);
         for (std::size_t i = 0; i < fromLayer; ++i) {
             Renderable& renderer = *drawList_[i].renderable;
             Runtime::invoke(renderer, "render", [&] { renderer.draw(*device_, view); });

@@ -93,9 +93,11 @@ private:
     // the entries of the draw list it holds. The still part of the gathered interface is laid
     // over a copy of the layer, kept while neither changes.
     void drawLayer(const Camera& camera, const View& view, SDL_Texture* screen);
-    // Draws over the layer the entries it does not hold. Where one of them drew on a place of
-    // an entry above it in the layer, the picture is drawn again in full; returns false then.
-    bool drawOverLayer(const Camera& camera, const View& view);
+    // Draws over the layer the entries it does not hold. False when one of them drew on a place
+    // of an entry above it in the layer, which the layer then lets go.
+    bool drawOverLayer(const View& view);
+    // The world drawn in full over the camera's background, with no layer.
+    void drawWholeWorld(const Camera& camera, const View& view);
     // Every renderer that draws, in drawing order (a part tells later which of them it shows).
     void gatherDrawList();
     // The camera's canvases and the overlays, in drawing order, into the interface list.
@@ -109,7 +111,11 @@ private:
     // Whether this frame mends the last one: when the screen still holds `picture` with the
     // same entries drawn over it, only what changed since is drawn again, with what lies over
     // the places it leaves and takes. Marks those entries and gathers the places to lay again.
-    void planMend(SDL_Texture* picture, bool redrawn);
+    // After a layer mended (`layerMended`) its places are laid again too, and the entries that
+    // left it are drawn over it.
+    void planMend(SDL_Texture* picture, bool redrawn, bool layerMended);
+    // The interface layer laid again at the places where the layer was mended.
+    void mendInterfaceLayer();
     // Draws the layer again only where it changed, when the entries that left it and those that
     // joined it tell where: where the ones that left drew in it, and where the ones that joined
     // drew over it last. False when that cannot be told (an entry that joined without having
@@ -118,8 +124,10 @@ private:
     bool mendLayer(const View& view, Color background, std::uint64_t viewKey);
     // Notes what the layer holds, as drawn just now: which entries, with their keys and places.
     void noteLayerMembers(std::uint64_t viewKey);
-    // Clears one place of the picture being drawn to `color` and leaves the clip on it.
-    void clearPlace(const SDL_Rect& place, Color color);
+    // Fills one place of the picture being drawn with `color`.
+    void fillPlace(const SDL_Rect& place, Color color);
+    // Copies the places of the last mend of the layer from one picture of the screen's size to another.
+    void copyPlaces(SDL_Texture* from, SDL_Texture* to);
     static std::uint64_t viewKey(const View& view, Color background);
     // An entry's key over a layer of this view, as noted when it drew there.
     static std::uint64_t shownKey(std::uint64_t key, std::uint64_t viewKey);
@@ -193,11 +201,19 @@ private:
         SDL_Rect rect;
     };
     std::vector<LayerMember> members_;
+    // What the last mend of the layer let go, and how many entries joined it then: all of them
+    // drawn over the layer the frame before, unless `joinersWereMovers_` is false.
+    std::array<LayerMember, 16> leavers_{};
+    int leaverCount_ = 0;
+    int joiners_ = 0;
+    bool joinersWereMovers_ = false;
+    const LayerMember* leaver(HandleTable::Id id) const;
     std::uint64_t layerViewKey_ = 0;
     // The places a mended layer draws again.
     std::array<SDL_Rect, kMostRestores> layerPlaces_{};
     int layerPlaceCount_ = 0;
     SDL_Texture* screenLayer_ = nullptr;  // the layer with the still interface over it
+    SDL_Texture* scratch_ = nullptr;      // where the places of a mend are drawn
     std::uint64_t screenKey_ = 0;
     bool screenValid_ = false;
     std::uint64_t interfaceLayerDraws_ = 0;
@@ -212,6 +228,8 @@ private:
     SDL_Texture* heldPicture_ = nullptr;
     SDL_Texture* shownPicture_ = nullptr;
     std::uint64_t moversKey_ = 0;
+    std::uint64_t uiMoversKey_ = 0;
+    int worldMovers_ = 0;
     std::array<SDL_Rect, kMostRestores> restore_{};
     int restoreCount_ = 0;
     std::uint64_t mendedFrames_ = 0;
