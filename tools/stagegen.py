@@ -211,7 +211,8 @@ def chapter_complete(chapter, first, last):
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#f5f0e1"}]},
         {"name": "Paper", "position": [0, 0, 5], "components": [
-            {"type": "SpriteRenderer", "sprite": {"file": "art/paper.svg", "pixelsPerUnit": 72}, "sortingOrder": -100}]},
+            {"type": "SpriteRenderer", "sprite": {"file": "art/paper.svg", "pixelsPerUnit": 72}, "exactSize": True,
+             "sortingOrder": -100}]},
         *decor.screen_dressing(f"Chapter{n}Complete", "right", (6.6, -0.6), [(-6.5, 2.6), (6.5, 2.9)],
                                [("grass", -7.2, -3.85), ("flower_pink", -5.2, -3.85), ("flower_blue", -4.9, -3.9),
                                 ("grass_blades", -5.6, -3.9)], glow=(-4.9, -1.9)),

@@ -16,6 +16,7 @@ void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t) {
         .field("flipX", &SpriteRenderer::flipX)
         .field("flipY", &SpriteRenderer::flipY)
         .field("size", &SpriteRenderer::size)
+        .field("exactSize", &SpriteRenderer::exactSize)
         .field("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 
@@ -25,6 +26,7 @@ void SpriteRenderer::addPictureKey(PictureKey& key) const {
     key.add(flipX);
     key.add(flipY);
     key.add(size);
+    key.add(exactSize);
 }
 
 Vec2 SpriteRenderer::drawnSize() const {
@@ -48,18 +50,24 @@ void SpriteRenderer::draw(RenderDevice& device, const View& view) {
     const Vec2 c = view.toPixels(m.apply((lo + hi) * 0.5f));
     const float cull = std::max(w, h);
     if (c.x + cull < 0 || c.y + cull < 0 || c.x - cull > view.width || c.y - cull > view.height) return;
-    SDL_Texture* tex = device.sprite(*sprite, {w * view.rasterScale, h * view.rasterScale});
     float angle = -(mirrored ? std::atan2(-m.b, -m.a) : std::atan2(m.b, m.a)) * kRadToDeg;
     bool fx = flipX != mirrored, fy = flipY;
     if (std::abs(angle) < 1e-3f) angle = 0;
+    const bool exact = exactSize && angle == 0;
+    SDL_Texture* tex = device.sprite(*sprite, {w * view.rasterScale, h * view.rasterScale}, exact);
     int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
     // A mirror turns the frame by 180 degrees when both axes flip; SDL needs it as an angle.
     if (fx && fy) {
         flip = SDL_FLIP_NONE;
         angle += 180;
     }
-    device.copy(tex, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, angle, static_cast<SDL_RendererFlip>(flip),
-                color);
+    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    // On whole pixels at the picture's own size.
+    if (exact && view.rasterScale == 1) {
+        const float iw = std::round(w), ih = std::round(h);
+        dst = {std::round(c.x - iw / 2), std::round(c.y - ih / 2), iw, ih};
+    }
+    device.copy(tex, dst, angle, static_cast<SDL_RendererFlip>(flip), color);
 }
 
 }  // namespace crease

@@ -7,7 +7,9 @@
 namespace crease {
 
 // Draws a sprite at its object, tinted by `color`, at `size` world units (the sprite's own
-// size when `size` is zero), mirrored by the flips.
+// size when `size` is zero), mirrored by the flips. `exactSize` draws upright art from a picture
+// of its size on the screen to the pixel, for art that keeps its size (the sheet's paper): it
+// is sharper, and on a software renderer a plain copy rather than a stretch.
 class SpriteRenderer : public Renderable, public Tinted {
 public:
     static void describe(TypeBuilder<SpriteRenderer>& t);
@@ -24,6 +26,7 @@ public:
     Color color;
     bool flipX = false, flipY = false;
     Vec2 size;
+    bool exactSize = false;
 };
 
 }  // namespace crease

@@ -45,6 +45,27 @@ TEST_F(PresentationTest, AnOpaqueSpriteCoversWhatLiesBelowAndShowsItThroughWhenF
     EXPECT_TRUE(near(pixel(640, 360), Color{0, 0, 0, 1}));  // red with no red left
 }
 
+// Art that keeps its size is drawn from a picture of that size: a plain copy, not a stretch of
+// the nearest of the sizes art is otherwise drawn at.
+TEST_F(PresentationTest, AnExactSizeSpriteIsDrawnFromAPictureOfItsOwnSize) {
+    camera();
+    SpriteRenderer& red = square("red.svg", {0, 0}, 0);
+    red.size = {1.37f, 1.37f};  // 98.64 pixels
+    red.exactSize = true;
+    frames(1);
+    draw();
+    RenderDevice& device = Runtime::current().requireService<RenderService>().device();
+    const std::size_t pictures = device.cachedPictures();
+    int w = 0, h = 0;
+    SDL_QueryTexture(device.sprite(*red.sprite, {98.64f, 98.64f}, true), nullptr, nullptr, &w, &h);
+    EXPECT_EQ(device.cachedPictures(), pictures) << "the frame drew it from another picture";
+    EXPECT_EQ(w, 99);
+    EXPECT_EQ(h, 99);
+    EXPECT_TRUE(near(pixel(640, 360), kRed));
+    EXPECT_TRUE(near(pixel(640 - 48, 360), kRed));
+    EXPECT_TRUE(near(pixel(640 - 51, 360), kWhite));
+}
+
 TEST_F(PresentationTest, ScreenToWorldAndBack) {
     Camera& cam = camera({2, 1});
     frames(1);
