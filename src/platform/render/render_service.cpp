@@ -528,6 +528,8 @@ bool RenderService::drawOverEntry(Component& c, LayerTrack& t, std::uint64_t sho
 
 void RenderService::noteLayerMembers(std::uint64_t viewKey) {
     members_.clear();
+    // Room for every entry, so that one joining later takes nothing from the heap.
+    members_.reserve(drawList_.size());
     for (const DrawEntry& e : drawList_)
         if (e.inLayer) members_.push_back({e.renderable->handleId(), e.key, e.renderable->layer_.drawnRect});
     layerViewKey_ = viewKey;
