@@ -61,6 +61,16 @@ bool opaqueSurface(SDL_Surface& surface) {
 
 }  // namespace
 
+bool RenderDevice::drawnExactly(Vec2 pixels) {
+    constexpr float kLargest = 256;
+    return std::abs(pixels.x) <= kLargest && std::abs(pixels.y) <= kLargest;
+}
+
+SDL_FRect RenderDevice::onWholePixels(const SDL_FRect& dst) {
+    const float w = std::max(1.0f, std::round(dst.w)), h = std::max(1.0f, std::round(dst.h));
+    return {std::round(dst.x + (dst.w - w) / 2), std::round(dst.y + (dst.h - h) / 2), w, h};
+}
+
 SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels, bool exact) {
     int w = static_cast<int>(sprite.pixelSize().x), h = static_cast<int>(sprite.pixelSize().y);
     if (sprite.isSvg() && exact) {

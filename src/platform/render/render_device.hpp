@@ -56,6 +56,14 @@ public:
     // size to the pixel, for a picture that keeps its size and is copied in parts, which then
     // meet without a seam.
     SDL_Texture* sprite(const Sprite& sprite, Vec2 pixels, bool exact = false);
+    // Whether upright art drawn at `pixels` is drawn from a picture of that size to the pixel:
+    // small art is, so that it is sharp and copied without a stretch, a software renderer's
+    // slowest copy. Its sizes come in whole pixels, so art whose size changes (a slime that
+    // breathes) has a few pictures; large art (a page that zooms) keeps the stepped sizes.
+    static bool drawnExactly(Vec2 pixels);
+    // The rectangle of whole pixels, centred where `dst` is, that a picture drawn exactly for
+    // it covers with a plain copy.
+    static SDL_FRect onWholePixels(const SDL_FRect& dst);
     SDL_Texture* target(const Texture& texture);
     // A picture drawn over a clear background holds its colour premultiplied by its alpha,
     // which SDL cannot blend on every renderer. keepColour copies the colour of the render

@@ -53,8 +53,9 @@ void SpriteRenderer::draw(RenderDevice& device, const View& view) {
     float angle = -(mirrored ? std::atan2(-m.b, -m.a) : std::atan2(m.b, m.a)) * kRadToDeg;
     bool fx = flipX != mirrored, fy = flipY;
     if (std::abs(angle) < 1e-3f) angle = 0;
-    const bool exact = exactSize && angle == 0;
-    SDL_Texture* tex = device.sprite(*sprite, {w * view.rasterScale, h * view.rasterScale}, exact);
+    const Vec2 pixels{w * view.rasterScale, h * view.rasterScale};
+    const bool exact = angle == 0 && (exactSize || RenderDevice::drawnExactly(pixels));
+    SDL_Texture* tex = device.sprite(*sprite, pixels, exact);
     int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
     // A mirror turns the frame by 180 degrees when both axes flip; SDL needs it as an angle.
     if (fx && fy) {
@@ -62,11 +63,7 @@ void SpriteRenderer::draw(RenderDevice& device, const View& view) {
         angle += 180;
     }
     SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-    // On whole pixels at the picture's own size.
-    if (exact && view.rasterScale == 1) {
-        const float iw = std::round(w), ih = std::round(h);
-        dst = {std::round(c.x - iw / 2), std::round(c.y - ih / 2), iw, ih};
-    }
+    if (exact && view.rasterScale == 1) dst = RenderDevice::onWholePixels(dst);
     device.copy(tex, dst, angle, static_cast<SDL_RendererFlip>(flip), color);
 }
 

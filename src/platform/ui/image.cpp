@@ -72,22 +72,22 @@ void Image::drawUI(RenderDevice& device, const UiNode& node) {
     if (col.a <= 0 || node.size.x <= 0 || node.size.y <= 0) return;
     const Affine2& m = node.toPixels;
     const float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+    const bool upright = std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f && m.a > 0 && m.d < 0;
+    const Vec2 pixels{node.size.x * sx * device.rasterScale(), node.size.y * sy * device.rasterScale()};
     // A fill is drawn in parts, some copied and some filled as triangles: drawn at its own size
     // they take the same pixels of the art.
-    SDL_Texture* tex =
-        sprite
-            ? device.sprite(
-                  *sprite, {node.size.x * sx * device.rasterScale(), node.size.y * sy * device.rasterScale()},
-                  type == ImageType::Filled)
-            : device.white();
+    const bool exact = type == ImageType::Filled || (upright && RenderDevice::drawnExactly(pixels));
+    SDL_Texture* tex = sprite ? device.sprite(*sprite, pixels, exact) : device.white();
     const Vec2 lo = node.min(), hi = node.max();
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     const SDL_Color c = toSdl(col);
 
     if (type == ImageType::Simple || (fillMethod != FillMethod::Radial360 && amount >= 1)) {
-        if (std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f && m.a > 0 && m.d < 0) {
+        if (upright) {
             const Vec2 tl = m.apply({lo.x, hi.y}), br = m.apply({hi.x, lo.y});
-            device.copy(tex, SDL_FRect{tl.x, tl.y, br.x - tl.x, br.y - tl.y}, 0, SDL_FLIP_NONE, col);
+            SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+            if (sprite && exact && device.rasterScale() == 1) dst = RenderDevice::onWholePixels(dst);
+            device.copy(tex, dst, 0, SDL_FLIP_NONE, col);
         } else {
             const Vec2 q[4] = {m.apply({lo.x, hi.y}), m.apply(hi), m.apply({hi.x, lo.y}), m.apply(lo)};
             device.quad(tex, q, {0, 0}, {1, 1}, c);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/presentation_fixture.hpp"
 #include "platform/render/render_device.hpp"
 #include "platform/render/renderable.hpp"
@@ -45,25 +47,34 @@ TEST_F(PresentationTest, AnOpaqueSpriteCoversWhatLiesBelowAndShowsItThroughWhenF
     EXPECT_TRUE(near(pixel(640, 360), Color{0, 0, 0, 1}));  // red with no red left
 }
 
-// Art that keeps its size is drawn from a picture of that size: a plain copy, not a stretch of
-// the nearest of the sizes art is otherwise drawn at.
-TEST_F(PresentationTest, AnExactSizeSpriteIsDrawnFromAPictureOfItsOwnSize) {
+// Small upright art, and large art told to, is drawn from a picture of its size to the pixel: a
+// plain copy, not a stretch of the nearest of the stepped sizes large art is drawn at.
+TEST_F(PresentationTest, SmallArtAndExactSizeArtAreDrawnFromPicturesOfTheirOwnSize) {
     camera();
-    SpriteRenderer& red = square("red.svg", {0, 0}, 0);
-    red.size = {1.37f, 1.37f};  // 98.64 pixels
-    red.exactSize = true;
-    frames(1);
-    draw();
-    RenderDevice& device = Runtime::current().requireService<RenderService>().device();
-    const std::size_t pictures = device.cachedPictures();
-    int w = 0, h = 0;
-    SDL_QueryTexture(device.sprite(*red.sprite, {98.64f, 98.64f}, true), nullptr, nullptr, &w, &h);
-    EXPECT_EQ(device.cachedPictures(), pictures) << "the frame drew it from another picture";
-    EXPECT_EQ(w, 99);
-    EXPECT_EQ(h, 99);
-    EXPECT_TRUE(near(pixel(640, 360), kRed));
-    EXPECT_TRUE(near(pixel(640 - 48, 360), kRed));
-    EXPECT_TRUE(near(pixel(640 - 51, 360), kWhite));
+    struct Case {
+        float units;  // 72 pixels each
+        bool exactSize;
+        bool exact;  // drawn from a picture of its size rather than of a stepped size
+    };
+    for (const Case c : {Case{1.37f, false, true}, Case{4.37f, true, true}, Case{4.2f, false, false}}) {
+        SpriteRenderer& red = square("red.svg", {0, 0}, 0);
+        red.size = {c.units, c.units};
+        red.exactSize = c.exactSize;
+        draw();
+        RenderDevice& device = Runtime::current().requireService<RenderService>().device();
+        const std::size_t pictures = device.cachedPictures();
+        const float pixels = c.units * 72;
+        int w = 0, h = 0;
+        SDL_QueryTexture(device.sprite(*red.sprite, {pixels, pixels}, true), nullptr, nullptr, &w, &h);
+        EXPECT_EQ(device.cachedPictures(), pictures + (c.exact ? 0 : 1)) << c.units;
+        EXPECT_EQ(w, static_cast<int>(std::lround(pixels))) << c.units;
+        EXPECT_EQ(h, w) << c.units;
+        const int half = static_cast<int>(pixels / 2);
+        EXPECT_TRUE(near(pixel(640, 360), kRed)) << c.units;
+        EXPECT_TRUE(near(pixel(640 - half + 2, 360), kRed)) << c.units;
+        EXPECT_TRUE(near(pixel(640 - half - 2, 360), kWhite)) << c.units;
+        red.gameObject().setActive(false);
+    }
 }
 
 TEST_F(PresentationTest, ScreenToWorldAndBack) {
