@@ -61,9 +61,18 @@ bool opaqueSurface(SDL_Surface& surface) {
 
 }  // namespace
 
-bool RenderDevice::drawnExactly(Vec2 pixels) {
+RenderDevice::ArtKey RenderDevice::exactKey(const Sprite& sprite, Vec2 pixels) {
+    return {sprite.id(), std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, 4096),
+            std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, 4096)};
+}
+
+bool RenderDevice::drawsExactly(const Sprite& sprite, Vec2 pixels) const {
     constexpr float kLargest = 256;
-    return std::abs(pixels.x) <= kLargest && std::abs(pixels.y) <= kLargest;
+    constexpr int kMostSizes = 32;
+    if (!sprite.isSvg() || !(std::abs(pixels.x) <= kLargest && std::abs(pixels.y) <= kLargest)) return false;
+    if (art_.contains(exactKey(sprite, pixels))) return true;
+    const auto sizes = exactSizes_.find(sprite.id());
+    return sizes == exactSizes_.end() || sizes->second < kMostSizes;
 }
 
 SDL_FRect RenderDevice::onWholePixels(const SDL_FRect& dst) {
@@ -74,8 +83,9 @@ SDL_FRect RenderDevice::onWholePixels(const SDL_FRect& dst) {
 SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels, bool exact) {
     int w = static_cast<int>(sprite.pixelSize().x), h = static_cast<int>(sprite.pixelSize().y);
     if (sprite.isSvg() && exact) {
-        w = std::clamp(static_cast<int>(std::lround(std::abs(pixels.x))), 1, 4096);
-        h = std::clamp(static_cast<int>(std::lround(std::abs(pixels.y))), 1, 4096);
+        const ArtKey own = exactKey(sprite, pixels);
+        w = own.w;
+        h = own.h;
     } else if (sprite.isSvg()) {
         // Quarter-octave steps, from an eighth to 4096 pixels.
         float scale =
@@ -110,6 +120,7 @@ SDL_Texture* RenderDevice::sprite(const Sprite& sprite, Vec2 pixels, bool exact)
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     art_.emplace(key, t);
+    if (sprite.isSvg() && exact) ++exactSizes_[sprite.id()];
     artFacts_.emplace(t, ArtFacts{nullptr, 0, 0, false, opaque});
     return t;
 }

@@ -58,9 +58,11 @@ public:
     SDL_Texture* sprite(const Sprite& sprite, Vec2 pixels, bool exact = false);
     // Whether upright art drawn at `pixels` is drawn from a picture of that size to the pixel:
     // small art is, so that it is sharp and copied without a stretch, a software renderer's
-    // slowest copy. Its sizes come in whole pixels, so art whose size changes (a slime that
-    // breathes) has a few pictures; large art (a page that zooms) keeps the stepped sizes.
-    static bool drawnExactly(Vec2 pixels);
+    // slowest copy. Its sizes come in whole pixels, and art has pictures of at most a few dozen
+    // sizes (a breathing slime has a dozen; a blink that squashes a face to any height draws the
+    // rest at stepped sizes), so that their number stays small; large art (a page that zooms)
+    // keeps the stepped sizes.
+    bool drawsExactly(const Sprite& sprite, Vec2 pixels) const;
     // The rectangle of whole pixels, centred where `dst` is, that a picture drawn exactly for
     // it covers with a plain copy.
     static SDL_FRect onWholePixels(const SDL_FRect& dst);
@@ -151,6 +153,9 @@ private:
     bool software_ = false;
     float rasterScale_ = 1;
     std::unordered_map<ArtKey, SDL_Texture*, ArtHash> art_;
+    // How many pictures of its own sizes each art has.
+    std::unordered_map<std::uint64_t, int> exactSizes_;
+    static ArtKey exactKey(const Sprite& sprite, Vec2 pixels);
     std::unordered_map<const Texture*, SDL_Texture*> targets_;
     std::unordered_map<const Texture*, SDL_Texture*> colours_;
     std::unordered_map<const Texture*, PictureParts> drawn_;

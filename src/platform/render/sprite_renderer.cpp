@@ -54,7 +54,7 @@ void SpriteRenderer::draw(RenderDevice& device, const View& view) {
     bool fx = flipX != mirrored, fy = flipY;
     if (std::abs(angle) < 1e-3f) angle = 0;
     const Vec2 pixels{w * view.rasterScale, h * view.rasterScale};
-    const bool exact = angle == 0 && (exactSize || RenderDevice::drawnExactly(pixels));
+    const bool exact = angle == 0 && (exactSize || device.drawsExactly(*sprite, pixels));
     SDL_Texture* tex = device.sprite(*sprite, pixels, exact);
     int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
     // A mirror turns the frame by 180 degrees when both axes flip; SDL needs it as an angle.

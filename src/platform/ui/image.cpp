@@ -76,7 +76,8 @@ void Image::drawUI(RenderDevice& device, const UiNode& node) {
     const Vec2 pixels{node.size.x * sx * device.rasterScale(), node.size.y * sy * device.rasterScale()};
     // A fill is drawn in parts, some copied and some filled as triangles: drawn at its own size
     // they take the same pixels of the art.
-    const bool exact = type == ImageType::Filled || (upright && RenderDevice::drawnExactly(pixels));
+    const bool exact =
+        type == ImageType::Filled || (upright && sprite && device.drawsExactly(*sprite, pixels));
     SDL_Texture* tex = sprite ? device.sprite(*sprite, pixels, exact) : device.white();
     const Vec2 lo = node.min(), hi = node.max();
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
