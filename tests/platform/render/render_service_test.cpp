@@ -77,6 +77,25 @@ TEST_F(PresentationTest, SmallArtAndExactSizeArtAreDrawnFromPicturesOfTheirOwnSi
     }
 }
 
+// A face squashed to every height as it blinks keeps a bounded number of pictures of its art.
+TEST_F(PresentationTest, ArtKeepsPicturesOfABoundedNumberOfItsOwnSizes) {
+    camera();
+    SpriteRenderer& face = square("red.svg", {0, 0}, 0);
+    RenderDevice& device = Runtime::current().requireService<RenderService>().device();
+    const std::size_t before = device.cachedPictures();
+    int exact = 0;
+    for (int height = 1; height <= 64; ++height) {
+        face.size = {1, static_cast<float>(height) / 72};
+        exact += device.drawsExactly(*face.sprite, {72, static_cast<float>(height)});
+        draw();
+    }
+    EXPECT_EQ(exact, 32);
+    // The rest at the few stepped sizes between.
+    EXPECT_LT(device.cachedPictures() - before, 48u);
+    EXPECT_TRUE(device.drawsExactly(*face.sprite, {72, 10})) << "a size it has a picture of";
+    EXPECT_FALSE(device.drawsExactly(*face.sprite, {300, 72})) << "large art";
+}
+
 TEST_F(PresentationTest, ScreenToWorldAndBack) {
     Camera& cam = camera({2, 1});
     frames(1);
