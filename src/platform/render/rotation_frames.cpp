@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -44,47 +45,88 @@ bool RotationFrames::keepsFrames(int w, int h) {
     return double(l.width) * l.height * l.count * 4 <= kMostFrameBytes;
 }
 
-void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int h, std::vector<Uint32>& out) {
+void RotationFrames::premultiply(const SDL_Surface& source, std::vector<Texel>& padded) {
     if (source.format->format != SDL_PIXELFORMAT_ARGB8888)
         throw std::invalid_argument("a turned picture needs ARGB8888 pixels");
-    out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    const double a = degrees * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
-    const int sw = source.w, sh = source.h;
-    const auto texel = [&](int x, int y) -> Uint32 {
-        if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
-        return static_cast<const Uint32*>(
-            source.pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(source.pitch / 4) +
-                           static_cast<std::size_t>(x)];
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // Screen y points down, so a clockwise turn on screen is the usual turn of (x, y);
-            // each pixel samples the source at the inverse turn.
-            const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
-            const double u = dx * cs + dy * sn + sw / 2.0 - 0.5, v = -dx * sn + dy * cs + sh / 2.0 - 0.5;
-            const double fu = std::floor(u), fv = std::floor(v);
-            const int x0 = static_cast<int>(fu), y0 = static_cast<int>(fv);
-            if (x0 < -1 || y0 < -1 || x0 >= sw || y0 >= sh) continue;
-            const double tu = u - fu, tv = v - fv;
-            double alpha = 0, r = 0, g = 0, b = 0;
-            const auto add = [&](Uint32 p, double weight) {
-                const double pa = static_cast<double>(p >> 24) * weight;
-                alpha += pa;
-                r += static_cast<double>((p >> 16) & 255) * pa;
-                g += static_cast<double>((p >> 8) & 255) * pa;
-                b += static_cast<double>(p & 255) * pa;
-            };
-            add(texel(x0, y0), (1 - tu) * (1 - tv));
-            add(texel(x0 + 1, y0), tu * (1 - tv));
-            add(texel(x0, y0 + 1), (1 - tu) * tv);
-            add(texel(x0 + 1, y0 + 1), tu * tv);
-            // Rounded half up, as lround does for these non-negative values, without its cost.
-            const auto byte = [](double c) { return static_cast<Uint32>(std::min(c + 0.5, 255.0)); };
-            const Uint32 outAlpha = byte(alpha);
-            if (outAlpha == 0) continue;
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-                outAlpha << 24 | byte(r / alpha) << 16 | byte(g / alpha) << 8 | byte(b / alpha);
+    const std::size_t pw = static_cast<std::size_t>(source.w) + 2;
+    padded.assign(pw * (static_cast<std::size_t>(source.h) + 2), Texel{});
+    for (int y = 0; y < source.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * source.pitch);
+        Texel* to = padded.data() + (static_cast<std::size_t>(y) + 1) * pw + 1;
+        for (int x = 0; x < source.w; ++x) {
+            const Uint32 p = row[x];
+            const float a = static_cast<float>(p >> 24);
+            to[x] = {{static_cast<float>(p & 255) * a, static_cast<float>((p >> 8) & 255) * a,
+                      static_cast<float>((p >> 16) & 255) * a, a}};
         }
+    }
+}
+
+namespace {
+
+// Narrows [from, to] to the x where a + x * slope can lie in [lo, hi), widened by a pixel each
+// way so that rounding never drops one: each pixel is checked again.
+void narrow(double a, double slope, double lo, double hi, double& from, double& to) {
+    if (slope == 0) {
+        if (a < lo || a >= hi) to = from - 1;
+        return;
+    }
+    double x1 = (lo - a) / slope, x2 = (hi - a) / slope;
+    if (slope < 0) std::swap(x1, x2);
+    from = std::max(from, x1 - 1);
+    to = std::min(to, x2 + 1);
+}
+
+// Rounded half up, as lround does for these non-negative values, without its cost.
+Uint32 byte(float c) { return static_cast<Uint32>(std::min(c + 0.5f, 255.0f)); }
+
+}  // namespace
+
+void RotationFrames::turnInto(const std::vector<Texel>& padded, int sw, int sh, double degrees, int w, int h,
+                              Uint32* out) {
+    const double a = degrees * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
+    const int pw = sw + 2;
+    // Source positions in fixed point, 32 bits of fraction: a step along a row is one addition
+    // and a position's floor one shift, exact enough over any row.
+    constexpr double kOne = 4294967296.0;
+    const auto fixed = [](double x) { return static_cast<std::int64_t>(std::llround(x * kOne)); };
+    const std::int64_t du = fixed(cs), dv = fixed(-sn);
+    for (int y = 0; y < h; ++y) {
+        // Screen y points down, so a clockwise turn on screen is the usual turn of (x, y); each
+        // pixel samples the source at the inverse turn, (u, v) moving by (cs, -sn) a pixel.
+        const double dx = 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
+        const double u0 = dx * cs + dy * sn + sw / 2.0 - 0.5, v0 = -dx * sn + dy * cs + sh / 2.0 - 0.5;
+        // Only where the source lands: a sample at or past -1 still blends in an edge pixel.
+        double from = 0, to = w - 1;
+        narrow(u0, cs, -1, sw, from, to);
+        narrow(v0, -sn, -1, sh, from, to);
+        if (from > to) continue;
+        const int begin = static_cast<int>(std::ceil(from)), end = static_cast<int>(std::floor(to)) + 1;
+        Uint32* row = out + static_cast<std::ptrdiff_t>(y) * w;
+        std::int64_t u = fixed(u0 + begin * cs), v = fixed(v0 - begin * sn);
+        for (int x = begin; x < end; ++x, u += du, v += dv) {
+            const auto x0 = static_cast<int>(u >> 32), y0 = static_cast<int>(v >> 32);
+            if (x0 < -1 || y0 < -1 || x0 >= sw || y0 >= sh) continue;
+            const float tu = static_cast<float>(u & 0xFFFFFFFF) * 0x1p-32f,
+                        tv = static_cast<float>(v & 0xFFFFFFFF) * 0x1p-32f;
+            const float w00 = (1 - tu) * (1 - tv), w10 = tu * (1 - tv), w01 = (1 - tu) * tv, w11 = tu * tv;
+            const Texel* t = padded.data() + static_cast<std::ptrdiff_t>(y0 + 1) * pw + (x0 + 1);
+            float sum[4];
+            for (int c = 0; c < 4; ++c)
+                sum[c] = t[0].c[c] * w00 + t[1].c[c] * w10 + t[pw].c[c] * w01 + t[pw + 1].c[c] * w11;
+            if (sum[3] < 0.5f) continue;
+            const float k = 1 / sum[3];
+            row[x] = byte(sum[3]) << 24 | byte(sum[2] * k) << 16 | byte(sum[1] * k) << 8 | byte(sum[0] * k);
+        }
+    }
+}
+
+void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int h, std::vector<Uint32>& out) {
+    std::vector<Texel> padded;
+    premultiply(source, padded);
+    out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    turnInto(padded, source.w, source.h, degrees, w, h, out.data());
 }
 
 RotationFrames::RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source) {
@@ -98,27 +140,21 @@ RotationFrames::RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source
     width_ = l.width;
     height_ = l.height;
     count_ = l.count;
-    source_ = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&source), SDL_PIXELFORMAT_ARGB8888, 0);
+    sourceWidth_ = source.w;
+    sourceHeight_ = source.h;
+    premultiply(source, texels_);
     shown_ =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    if (source_ == nullptr || shown_ == nullptr) {
-        const std::string why = SDL_GetError();
-        if (source_) SDL_FreeSurface(source_);
-        if (shown_) SDL_DestroyTexture(shown_);
-        throw std::runtime_error("no room for turned frames: " + why);
-    }
+    if (shown_ == nullptr)
+        throw std::runtime_error(std::string("no room for turned frames: ") + SDL_GetError());
     SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(shown_, SDL_ScaleModeLinear);
     turned_.assign(static_cast<std::size_t>(count_), false);
     const std::size_t frame = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     frames_.resize(frame * static_cast<std::size_t>(count_));
-    pixels_.reserve(frame);
 }
 
-RotationFrames::~RotationFrames() {
-    SDL_DestroyTexture(shown_);
-    SDL_FreeSurface(source_);
-}
+RotationFrames::~RotationFrames() { SDL_DestroyTexture(shown_); }
 
 RotationFrames::Frame RotationFrames::nearest(double degrees, Uint8 alpha) {
     double turns = std::fmod(degrees / 360, 1.0);
@@ -127,8 +163,7 @@ RotationFrames::Frame RotationFrames::nearest(double degrees, Uint8 alpha) {
     const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     Uint32* frame = frames_.data() + static_cast<std::size_t>(i) * size;
     if (!turned_[static_cast<std::size_t>(i)]) {
-        turn(*source_, 360.0 * i / count_, width_, height_, pixels_);
-        std::copy(pixels_.begin(), pixels_.end(), frame);
+        turnInto(texels_, sourceWidth_, sourceHeight_, 360.0 * i / count_, width_, height_, frame);
         turned_[static_cast<std::size_t>(i)] = true;
         ++made_;
     }

@@ -50,14 +50,25 @@ public:
     static void turn(const SDL_Surface& source, double degrees, int w, int h, std::vector<Uint32>& out);
 
 private:
+    // A source pixel with its colour times its alpha, kept with a clear border a pixel wide all
+    // round: the four pixels a sample blends are read without checking the picture's edges.
+    // Blue, green and red times alpha, then alpha: the order of a pixel's bytes in memory.
+    struct Texel {
+        float c[4];
+    };
+    static void premultiply(const SDL_Surface& source, std::vector<Texel>& padded);
+    // Writes the pixels of the turn that are not clear into `out`, w x h pixels cleared before.
+    static void turnInto(const std::vector<Texel>& padded, int sw, int sh, double degrees, int w, int h,
+                         Uint32* out);
+
     int width_ = 0, height_ = 0, count_ = 0, made_ = 0;
-    SDL_Surface* source_ = nullptr;
+    int sourceWidth_ = 0, sourceHeight_ = 0;
+    std::vector<Texel> texels_;
     SDL_Texture* shown_ = nullptr;
     int shownIndex_ = -1;
     Uint8 shownAlpha_ = 0;
     std::vector<bool> turned_;
     std::vector<Uint32> frames_;
-    std::vector<Uint32> pixels_;
 };
 
 }  // namespace crease
