@@ -57,8 +57,8 @@ void RotationFrames::premultiply(const SDL_Surface& source, std::vector<Texel>& 
         for (int x = 0; x < source.w; ++x) {
             const Uint32 p = row[x];
             const float a = static_cast<float>(p >> 24);
-            to[x] = {{static_cast<float>(p & 255) * a, static_cast<float>((p >> 8) & 255) * a,
-                      static_cast<float>((p >> 16) & 255) * a, a}};
+            to[x] = Texel{static_cast<float>(p & 255) * a, static_cast<float>((p >> 8) & 255) * a,
+                          static_cast<float>((p >> 16) & 255) * a, a};
         }
     }
 }
@@ -78,8 +78,7 @@ void narrow(double a, double slope, double lo, double hi, double& from, double& 
     to = std::min(to, x2 + 1);
 }
 
-// Rounded half up, as lround does for these non-negative values, without its cost.
-Uint32 byte(float c) { return static_cast<Uint32>(std::min(c + 0.5f, 255.0f)); }
+using Lanes = std::int32_t __attribute__((vector_size(16)));
 
 }  // namespace
 
@@ -112,12 +111,15 @@ void RotationFrames::turnInto(const std::vector<Texel>& padded, int sw, int sh, 
                         tv = static_cast<float>(v & 0xFFFFFFFF) * 0x1p-32f;
             const float w00 = (1 - tu) * (1 - tv), w10 = tu * (1 - tv), w01 = (1 - tu) * tv, w11 = tu * tv;
             const Texel* t = padded.data() + static_cast<std::ptrdiff_t>(y0 + 1) * pw + (x0 + 1);
-            float sum[4];
-            for (int c = 0; c < 4; ++c)
-                sum[c] = t[0].c[c] * w00 + t[1].c[c] * w10 + t[pw].c[c] * w01 + t[pw + 1].c[c] * w11;
-            if (sum[3] < 0.5f) continue;
-            const float k = 1 / sum[3];
-            row[x] = byte(sum[3]) << 24 | byte(sum[2] * k) << 16 | byte(sum[1] * k) << 8 | byte(sum[0] * k);
+            const Texel sum = t[0] * w00 + t[1] * w10 + t[pw] * w01 + t[pw + 1] * w11;
+            const float alpha = sum[3];
+            if (alpha < 0.5f) continue;
+            // Rounded half up; colour never passes alpha times 255 by more than rounding, so no
+            // lane passes 255.5.
+            const float k = 1 / alpha;
+            const auto bytes = __builtin_convertvector(sum * Texel{k, k, k, 1} + 0.5f, Lanes);
+            row[x] = static_cast<Uint32>(bytes[3]) << 24 | static_cast<Uint32>(bytes[2]) << 16 |
+                     static_cast<Uint32>(bytes[1]) << 8 | static_cast<Uint32>(bytes[0]);
         }
     }
 }
@@ -173,18 +175,21 @@ RotationFrames::Frame RotationFrames::nearest(double degrees, Uint8 alpha) {
         int pitch = 0;
         if (SDL_LockTexture(shown_, nullptr, &to, &pitch) != 0)
             throw std::runtime_error(std::string("cannot show a turned frame: ") + SDL_GetError());
-        for (int y = 0; y < height_; ++y) {
+        // Held in locals: a store through a row of pixels could otherwise change them.
+        const int w = width_, h = height_;
+        for (int y = 0; y < h; ++y) {
             auto* row =
                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<std::ptrdiff_t>(y) * pitch);
-            const Uint32* from = frame + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+            const Uint32* from = frame + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
             if (alpha == 255) {
-                std::copy(from, from + width_, row);
+                std::copy(from, from + w, row);
                 continue;
             }
-            // As a faded copy scales alpha: (a * alpha) / 255.
-            for (int x = 0; x < width_; ++x) {
-                const Uint32 p = from[x];
-                row[x] = ((p >> 24) * alpha / 255) << 24 | (p & 0xFFFFFFu);
+            // As a faded copy scales alpha, (a * alpha) / 255, by a division that vectorizes and
+            // is exact up to 255 * 255.
+            for (int x = 0; x < w; ++x) {
+                const Uint32 p = from[x], scaled = (p >> 24) * alpha;
+                row[x] = ((scaled + 1 + (scaled >> 8)) >> 8) << 24 | (p & 0xFFFFFFu);
             }
         }
         SDL_UnlockTexture(shown_);

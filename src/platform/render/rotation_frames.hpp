@@ -52,10 +52,9 @@ public:
 private:
     // A source pixel with its colour times its alpha, kept with a clear border a pixel wide all
     // round: the four pixels a sample blends are read without checking the picture's edges.
-    // Blue, green and red times alpha, then alpha: the order of a pixel's bytes in memory.
-    struct Texel {
-        float c[4];
-    };
+    // Blue, green and red times alpha, then alpha: the order of a pixel's bytes in memory. Four
+    // lanes of a vector register, so that a sample blends all four at once.
+    using Texel = float __attribute__((vector_size(16)));
     static void premultiply(const SDL_Surface& source, std::vector<Texel>& padded);
     // Writes the pixels of the turn that are not clear into `out`, w x h pixels cleared before.
     static void turnInto(const std::vector<Texel>& padded, int sw, int sh, double degrees, int w, int h,
