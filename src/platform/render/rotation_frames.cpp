@@ -45,15 +45,18 @@ bool RotationFrames::keepsFrames(int w, int h) {
     return double(l.width) * l.height * l.count * 4 <= kMostFrameBytes;
 }
 
-void RotationFrames::premultiply(const SDL_Surface& source, std::vector<Texel>& padded) {
+void RotationFrames::prepare(const SDL_Surface& source, Prepared& prepared) {
     if (source.format->format != SDL_PIXELFORMAT_ARGB8888)
         throw std::invalid_argument("a turned picture needs ARGB8888 pixels");
-    const std::size_t pw = static_cast<std::size_t>(source.w) + 2;
-    padded.assign(pw * (static_cast<std::size_t>(source.h) + 2), Texel{});
+    prepared.w = source.w;
+    prepared.h = source.h;
+    const std::size_t pw = static_cast<std::size_t>(source.w) + 2,
+                      size = pw * (static_cast<std::size_t>(source.h) + 2);
+    prepared.texels.assign(size, Texel{});
     for (int y = 0; y < source.h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) +
                                                           static_cast<std::ptrdiff_t>(y) * source.pitch);
-        Texel* to = padded.data() + (static_cast<std::size_t>(y) + 1) * pw + 1;
+        Texel* to = prepared.texels.data() + (static_cast<std::size_t>(y) + 1) * pw + 1;
         for (int x = 0; x < source.w; ++x) {
             const Uint32 p = row[x];
             const float a = static_cast<float>(p >> 24);
@@ -61,6 +64,12 @@ void RotationFrames::premultiply(const SDL_Surface& source, std::vector<Texel>& 
                           static_cast<float>((p >> 16) & 255) * a, a};
         }
     }
+    // The block from each texel right and down; the last column and row start no block.
+    prepared.clearBlock.assign(size, 1);
+    const std::vector<Texel>& t = prepared.texels;
+    for (std::size_t i = 0; i + pw + 1 < size; ++i)
+        prepared.clearBlock[i] =
+            t[i][3] == 0 && t[i + 1][3] == 0 && t[i + pw][3] == 0 && t[i + pw + 1][3] == 0;
 }
 
 namespace {
@@ -82,10 +91,11 @@ using Lanes = std::int32_t __attribute__((vector_size(16)));
 
 }  // namespace
 
-void RotationFrames::turnInto(const std::vector<Texel>& padded, int sw, int sh, double degrees, int w, int h,
-                              Uint32* out) {
+void RotationFrames::turnInto(const Prepared& source, double degrees, int w, int h, Uint32* out) {
     const double a = degrees * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
-    const int pw = sw + 2;
+    const int sw = source.w, sh = source.h, pw = sw + 2;
+    const Texel* texels = source.texels.data();
+    const Uint8* clear = source.clearBlock.data();
     // Source positions in fixed point, 32 bits of fraction: a step along a row is one addition
     // and a position's floor one shift, exact enough over any row.
     constexpr double kOne = 4294967296.0;
@@ -107,15 +117,17 @@ void RotationFrames::turnInto(const std::vector<Texel>& padded, int sw, int sh, 
         for (int x = begin; x < end; ++x, u += du, v += dv) {
             const auto x0 = static_cast<int>(u >> 32), y0 = static_cast<int>(v >> 32);
             if (x0 < -1 || y0 < -1 || x0 >= sw || y0 >= sh) continue;
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y0 + 1) * pw + (x0 + 1);
+            if (clear[at]) continue;
             const float tu = static_cast<float>(u & 0xFFFFFFFF) * 0x1p-32f,
                         tv = static_cast<float>(v & 0xFFFFFFFF) * 0x1p-32f;
             const float w00 = (1 - tu) * (1 - tv), w10 = tu * (1 - tv), w01 = (1 - tu) * tv, w11 = tu * tv;
-            const Texel* t = padded.data() + static_cast<std::ptrdiff_t>(y0 + 1) * pw + (x0 + 1);
+            const Texel* t = texels + at;
             const Texel sum = t[0] * w00 + t[1] * w10 + t[pw] * w01 + t[pw + 1] * w11;
             const float alpha = sum[3];
             if (alpha < 0.5f) continue;
-            // Rounded half up; colour never passes alpha times 255 by more than rounding, so no
-            // lane passes 255.5.
+            // Rounded half up. No lane passes 255 by more than float rounding: colour times alpha
+            // is at most 255 times alpha, and the weights add up to one.
             const float k = 1 / alpha;
             const auto bytes = __builtin_convertvector(sum * Texel{k, k, k, 1} + 0.5f, Lanes);
             row[x] = static_cast<Uint32>(bytes[3]) << 24 | static_cast<Uint32>(bytes[2]) << 16 |
@@ -125,10 +137,10 @@ void RotationFrames::turnInto(const std::vector<Texel>& padded, int sw, int sh, 
 }
 
 void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int h, std::vector<Uint32>& out) {
-    std::vector<Texel> padded;
-    premultiply(source, padded);
+    Prepared prepared;
+    prepare(source, prepared);
     out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    turnInto(padded, source.w, source.h, degrees, w, h, out.data());
+    turnInto(prepared, degrees, w, h, out.data());
 }
 
 RotationFrames::RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source) {
@@ -142,9 +154,7 @@ RotationFrames::RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source
     width_ = l.width;
     height_ = l.height;
     count_ = l.count;
-    sourceWidth_ = source.w;
-    sourceHeight_ = source.h;
-    premultiply(source, texels_);
+    prepare(source, source_);
     shown_ =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     if (shown_ == nullptr)
@@ -165,7 +175,7 @@ RotationFrames::Frame RotationFrames::nearest(double degrees, Uint8 alpha) {
     const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     Uint32* frame = frames_.data() + static_cast<std::size_t>(i) * size;
     if (!turned_[static_cast<std::size_t>(i)]) {
-        turnInto(texels_, sourceWidth_, sourceHeight_, 360.0 * i / count_, width_, height_, frame);
+        turnInto(source_, 360.0 * i / count_, width_, height_, frame);
         turned_[static_cast<std::size_t>(i)] = true;
         ++made_;
     }
