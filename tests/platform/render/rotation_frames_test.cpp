@@ -236,6 +236,40 @@ TEST(RotationFrames, NearestPicksTheClosestFrameOfAnyAngleTurningEachOnce) {
     SDL_FreeSurface(s);
 }
 
+// A faded frame scales each pixel's alpha as a faded copy does, (a * fade) / 255 rounded down,
+// and keeps its colour; asking again after another fade lays the frame anew.
+TEST(RotationFrames, AFadedFrameScalesAlphaAsAFadedCopyDoes) {
+    std::vector<Uint32> px{0xFF336699, 0xFE102030, 0x80FFFFFF, 0x01ABCDEF, 0xC8000000, 0x7F010203,
+                           0x02FF00FF, 0xFFFFFFFF, 0x40404040, 0xFD998877, 0x11223344, 0xEE665544,
+                           0x9C0A0B0C, 0x03FFFFFF, 0xB0B0B0B0, 0x00FFFFFF};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 4, 4, 32, 16, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(r, nullptr);
+    {
+        RotationFrames frames(r, *s);
+        ASSERT_EQ(frames.frameWidth(), 8);
+        for (const int fade : {255, 254, 200, 128, 1, 0}) {
+            SCOPED_TRACE(fade);
+            const RotationFrames::Frame frame = frames.nearest(0, static_cast<Uint8>(fade));
+            SDL_SetTextureBlendMode(frame.texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(r, frame.texture, &frame.source, nullptr);
+            SDL_RenderFlush(r);
+            const auto* shown = static_cast<const Uint32*>(screen->pixels);
+            for (int i = 0; i < 16; ++i) {
+                // A clear pixel of the picture is kept as clear black.
+                const Uint32 p =
+                    (px[static_cast<std::size_t>(i)] >> 24) == 0 ? 0 : px[static_cast<std::size_t>(i)];
+                const Uint32 alpha = (p >> 24) * static_cast<Uint32>(fade) / 255;
+                EXPECT_EQ(shown[(i / 4 + 2) * 8 + i % 4 + 2], alpha << 24 | (p & 0xFFFFFF)) << "pixel " << i;
+            }
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(screen);
+    SDL_FreeSurface(s);
+}
+
 // A picture whose frames would take many megabytes keeps none.
 TEST(RotationFrames, ALargePictureKeepsNoFrames) {
     EXPECT_TRUE(RotationFrames::keepsFrames(64, 64));
