@@ -7,6 +7,7 @@ target_sources(crease-bench PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/plain_tickers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/presentation_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replay_bench.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rotation_frames_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stage_bench.cpp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -44,47 +45,102 @@ bool RotationFrames::keepsFrames(int w, int h) {
     return double(l.width) * l.height * l.count * 4 <= kMostFrameBytes;
 }
 
-void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int h, std::vector<Uint32>& out) {
+void RotationFrames::prepare(const SDL_Surface& source, Prepared& prepared) {
     if (source.format->format != SDL_PIXELFORMAT_ARGB8888)
         throw std::invalid_argument("a turned picture needs ARGB8888 pixels");
-    out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    const double a = degrees * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
-    const int sw = source.w, sh = source.h;
-    const auto texel = [&](int x, int y) -> Uint32 {
-        if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
-        return static_cast<const Uint32*>(
-            source.pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(source.pitch / 4) +
-                           static_cast<std::size_t>(x)];
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // Screen y points down, so a clockwise turn on screen is the usual turn of (x, y);
-            // each pixel samples the source at the inverse turn.
-            const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
-            const double u = dx * cs + dy * sn + sw / 2.0 - 0.5, v = -dx * sn + dy * cs + sh / 2.0 - 0.5;
-            const double fu = std::floor(u), fv = std::floor(v);
-            const int x0 = static_cast<int>(fu), y0 = static_cast<int>(fv);
-            if (x0 < -1 || y0 < -1 || x0 >= sw || y0 >= sh) continue;
-            const double tu = u - fu, tv = v - fv;
-            double alpha = 0, r = 0, g = 0, b = 0;
-            const auto add = [&](Uint32 p, double weight) {
-                const double pa = static_cast<double>(p >> 24) * weight;
-                alpha += pa;
-                r += static_cast<double>((p >> 16) & 255) * pa;
-                g += static_cast<double>((p >> 8) & 255) * pa;
-                b += static_cast<double>(p & 255) * pa;
-            };
-            add(texel(x0, y0), (1 - tu) * (1 - tv));
-            add(texel(x0 + 1, y0), tu * (1 - tv));
-            add(texel(x0, y0 + 1), (1 - tu) * tv);
-            add(texel(x0 + 1, y0 + 1), tu * tv);
-            // Rounded half up, as lround does for these non-negative values, without its cost.
-            const auto byte = [](double c) { return static_cast<Uint32>(std::min(c + 0.5, 255.0)); };
-            const Uint32 outAlpha = byte(alpha);
-            if (outAlpha == 0) continue;
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-                outAlpha << 24 | byte(r / alpha) << 16 | byte(g / alpha) << 8 | byte(b / alpha);
+    prepared.w = source.w;
+    prepared.h = source.h;
+    const std::size_t pw = static_cast<std::size_t>(source.w) + 2,
+                      size = pw * (static_cast<std::size_t>(source.h) + 2);
+    prepared.texels.assign(size, Texel{});
+    for (int y = 0; y < source.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * source.pitch);
+        Texel* to = prepared.texels.data() + (static_cast<std::size_t>(y) + 1) * pw + 1;
+        for (int x = 0; x < source.w; ++x) {
+            const Uint32 p = row[x];
+            const float a = static_cast<float>(p >> 24);
+            to[x] = Texel{static_cast<float>(p & 255) * a, static_cast<float>((p >> 8) & 255) * a,
+                          static_cast<float>((p >> 16) & 255) * a, a};
         }
+    }
+    // The block from each texel right and down; the last column and row start no block.
+    prepared.clearBlock.assign(size, 1);
+    const std::vector<Texel>& t = prepared.texels;
+    for (std::size_t i = 0; i + pw + 1 < size; ++i)
+        prepared.clearBlock[i] =
+            t[i][3] == 0 && t[i + 1][3] == 0 && t[i + pw][3] == 0 && t[i + pw + 1][3] == 0;
+}
+
+namespace {
+
+// Narrows [from, to] to the x where a + x * slope can lie in [lo, hi), widened by a pixel each
+// way so that rounding never drops one: each pixel is checked again.
+void narrow(double a, double slope, double lo, double hi, double& from, double& to) {
+    if (slope == 0) {
+        if (a < lo || a >= hi) to = from - 1;
+        return;
+    }
+    double x1 = (lo - a) / slope, x2 = (hi - a) / slope;
+    if (slope < 0) std::swap(x1, x2);
+    from = std::max(from, x1 - 1);
+    to = std::min(to, x2 + 1);
+}
+
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+
+}  // namespace
+
+void RotationFrames::turnInto(const Prepared& source, double degrees, int w, int h, Uint32* out) {
+    const double a = degrees * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
+    const int sw = source.w, sh = source.h, pw = sw + 2;
+    const Texel* texels = source.texels.data();
+    const Uint8* clear = source.clearBlock.data();
+    // Source positions in fixed point, 32 bits of fraction: a step along a row is one addition
+    // and a position's floor one shift, exact enough over any row.
+    constexpr double kOne = 4294967296.0;
+    const auto fixed = [](double x) { return static_cast<std::int64_t>(std::llround(x * kOne)); };
+    const std::int64_t du = fixed(cs), dv = fixed(-sn);
+    for (int y = 0; y < h; ++y) {
+        // Screen y points down, so a clockwise turn on screen is the usual turn of (x, y); each
+        // pixel samples the source at the inverse turn, (u, v) moving by (cs, -sn) a pixel.
+        const double dx = 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
+        const double u0 = dx * cs + dy * sn + sw / 2.0 - 0.5, v0 = -dx * sn + dy * cs + sh / 2.0 - 0.5;
+        // Only where the source lands: a sample at or past -1 still blends in an edge pixel.
+        double from = 0, to = w - 1;
+        narrow(u0, cs, -1, sw, from, to);
+        narrow(v0, -sn, -1, sh, from, to);
+        if (from > to) continue;
+        const int begin = static_cast<int>(std::ceil(from)), end = static_cast<int>(std::floor(to)) + 1;
+        Uint32* row = out + static_cast<std::ptrdiff_t>(y) * w;
+        std::int64_t u = fixed(u0 + begin * cs), v = fixed(v0 - begin * sn);
+        for (int x = begin; x < end; ++x, u += du, v += dv) {
+            const auto x0 = static_cast<int>(u >> 32), y0 = static_cast<int>(v >> 32);
+            if (x0 < -1 || y0 < -1 || x0 >= sw || y0 >= sh) continue;
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y0 + 1) * pw + (x0 + 1);
+            if (clear[at]) continue;
+            const float tu = static_cast<float>(u & 0xFFFFFFFF) * 0x1p-32f,
+                        tv = static_cast<float>(v & 0xFFFFFFFF) * 0x1p-32f;
+            const float w00 = (1 - tu) * (1 - tv), w10 = tu * (1 - tv), w01 = (1 - tu) * tv, w11 = tu * tv;
+            const Texel* t = texels + at;
+            const Texel sum = t[0] * w00 + t[1] * w10 + t[pw] * w01 + t[pw + 1] * w11;
+            const float alpha = sum[3];
+            if (alpha < 0.5f) continue;
+            // Rounded half up. No lane passes 255 by more than float rounding: colour times alpha
+            // is at most 255 times alpha, and the weights add up to one.
+            const float k = 1 / alpha;
+            const auto bytes = __builtin_convertvector(sum * Texel{k, k, k, 1} + 0.5f, Lanes);
+            row[x] = static_cast<Uint32>(bytes[3]) << 24 | static_cast<Uint32>(bytes[2]) << 16 |
+                     static_cast<Uint32>(bytes[1]) << 8 | static_cast<Uint32>(bytes[0]);
+        }
+    }
+}
+
+void RotationFrames::turn(const SDL_Surface& source, double degrees, int w, int h, std::vector<Uint32>& out) {
+    Prepared prepared;
+    prepare(source, prepared);
+    out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    turnInto(prepared, degrees, w, h, out.data());
 }
 
 RotationFrames::RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source) {
@@ -98,27 +154,19 @@ RotationFrames::RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source
     width_ = l.width;
     height_ = l.height;
     count_ = l.count;
-    source_ = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&source), SDL_PIXELFORMAT_ARGB8888, 0);
+    prepare(source, source_);
     shown_ =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    if (source_ == nullptr || shown_ == nullptr) {
-        const std::string why = SDL_GetError();
-        if (source_) SDL_FreeSurface(source_);
-        if (shown_) SDL_DestroyTexture(shown_);
-        throw std::runtime_error("no room for turned frames: " + why);
-    }
+    if (shown_ == nullptr)
+        throw std::runtime_error(std::string("no room for turned frames: ") + SDL_GetError());
     SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(shown_, SDL_ScaleModeLinear);
     turned_.assign(static_cast<std::size_t>(count_), false);
     const std::size_t frame = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     frames_.resize(frame * static_cast<std::size_t>(count_));
-    pixels_.reserve(frame);
 }
 
-RotationFrames::~RotationFrames() {
-    SDL_DestroyTexture(shown_);
-    SDL_FreeSurface(source_);
-}
+RotationFrames::~RotationFrames() { SDL_DestroyTexture(shown_); }
 
 RotationFrames::Frame RotationFrames::nearest(double degrees, Uint8 alpha) {
     double turns = std::fmod(degrees / 360, 1.0);
@@ -127,8 +175,7 @@ RotationFrames::Frame RotationFrames::nearest(double degrees, Uint8 alpha) {
     const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     Uint32* frame = frames_.data() + static_cast<std::size_t>(i) * size;
     if (!turned_[static_cast<std::size_t>(i)]) {
-        turn(*source_, 360.0 * i / count_, width_, height_, pixels_);
-        std::copy(pixels_.begin(), pixels_.end(), frame);
+        turnInto(source_, 360.0 * i / count_, width_, height_, frame);
         turned_[static_cast<std::size_t>(i)] = true;
         ++made_;
     }
@@ -138,18 +185,21 @@ RotationFrames::Frame RotationFrames::nearest(double degrees, Uint8 alpha) {
         int pitch = 0;
         if (SDL_LockTexture(shown_, nullptr, &to, &pitch) != 0)
             throw std::runtime_error(std::string("cannot show a turned frame: ") + SDL_GetError());
-        for (int y = 0; y < height_; ++y) {
+        // Held in locals: a store through a row of pixels could otherwise change them.
+        const int w = width_, h = height_;
+        for (int y = 0; y < h; ++y) {
             auto* row =
                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<std::ptrdiff_t>(y) * pitch);
-            const Uint32* from = frame + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+            const Uint32* from = frame + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
             if (alpha == 255) {
-                std::copy(from, from + width_, row);
+                std::copy(from, from + w, row);
                 continue;
             }
-            // As a faded copy scales alpha: (a * alpha) / 255.
-            for (int x = 0; x < width_; ++x) {
-                const Uint32 p = from[x];
-                row[x] = ((p >> 24) * alpha / 255) << 24 | (p & 0xFFFFFFu);
+            // As a faded copy scales alpha, (a * alpha) / 255, by a division that vectorizes and
+            // is exact up to 255 * 255.
+            for (int x = 0; x < w; ++x) {
+                const Uint32 p = from[x], scaled = (p >> 24) * alpha;
+                row[x] = ((scaled + 1 + (scaled >> 8)) >> 8) << 24 | (p & 0xFFFFFFu);
             }
         }
         SDL_UnlockTexture(shown_);

@@ -50,14 +50,28 @@ public:
     static void turn(const SDL_Surface& source, double degrees, int w, int h, std::vector<Uint32>& out);
 
 private:
+    // Blue, green and red times alpha, then alpha: the order of a pixel's bytes in memory. Four
+    // lanes of a vector register, so that a sample blends all four at once.
+    using Texel = float __attribute__((vector_size(16)));
+    // The picture made ready to turn: its texels with a clear border a pixel wide all round, so
+    // that the four texels a sample blends are read without checking the picture's edges, and
+    // whether each block of four is clear, as most of a star's frame is.
+    struct Prepared {
+        int w = 0, h = 0;
+        std::vector<Texel> texels;
+        std::vector<Uint8> clearBlock;
+    };
+    static void prepare(const SDL_Surface& source, Prepared& prepared);
+    // Writes the pixels of the turn that are not clear into `out`, w x h pixels cleared before.
+    static void turnInto(const Prepared& source, double degrees, int w, int h, Uint32* out);
+
     int width_ = 0, height_ = 0, count_ = 0, made_ = 0;
-    SDL_Surface* source_ = nullptr;
+    Prepared source_;
     SDL_Texture* shown_ = nullptr;
     int shownIndex_ = -1;
     Uint8 shownAlpha_ = 0;
     std::vector<bool> turned_;
     std::vector<Uint32> frames_;
-    std::vector<Uint32> pixels_;
 };
 
 }  // namespace crease

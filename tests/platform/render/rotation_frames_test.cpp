@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/render/rotation_frames.hpp"
@@ -86,6 +88,90 @@ TEST(RotationFrames, BlendsWithPremultipliedColourSoEdgesDoNotDarken) {
     EXPECT_EQ(out[2], 0u);
 }
 
+// The turn written plainly: each frame pixel samples the source at the inverse turn and blends
+// its four neighbours with premultiplied colour, all in doubles.
+std::vector<Uint32> plainTurn(const std::vector<Uint32>& src, int sw, int sh, double degrees, int w, int h) {
+    const double a = degrees * 3.14159265358979323846 / 180, cs = std::cos(a), sn = std::sin(a);
+    const auto texel = [&](int x, int y) -> Uint32 {
+        return x < 0 || y < 0 || x >= sw || y >= sh ? 0 : src[static_cast<std::size_t>(y * sw + x)];
+    };
+    const auto byte = [](double c) { return static_cast<Uint32>(std::lround(std::min(c, 255.0))); };
+    std::vector<Uint32> out(static_cast<std::size_t>(w * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
+            const double u = dx * cs + dy * sn + sw / 2.0 - 0.5, v = -dx * sn + dy * cs + sh / 2.0 - 0.5;
+            const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+            const double tu = u - x0, tv = v - y0;
+            double sum[4] = {0, 0, 0, 0};
+            const std::pair<SDL_Point, double> taps[] = {{{x0, y0}, (1 - tu) * (1 - tv)},
+                                                         {{x0 + 1, y0}, tu * (1 - tv)},
+                                                         {{x0, y0 + 1}, (1 - tu) * tv},
+                                                         {{x0 + 1, y0 + 1}, tu * tv}};
+            for (const auto& [at, weight] : taps) {
+                const Uint32 p = texel(at.x, at.y);
+                const double pa = (p >> 24) * weight;
+                sum[0] += pa;
+                for (int c = 1; c < 4; ++c) sum[c] += ((p >> (24 - 8 * c)) & 255) * pa;
+            }
+            if (byte(sum[0]) == 0) continue;
+            out[static_cast<std::size_t>(y * w + x)] = byte(sum[0]) << 24 | byte(sum[1] / sum[0]) << 16 |
+                                                       byte(sum[2] / sum[0]) << 8 | byte(sum[3] / sum[0]);
+        }
+    return out;
+}
+
+// Any angle, into frames larger and smaller than the picture, of odd and even sizes, matches
+// the plain turn to within one step a channel. The picture has solid, faint and clear pixels,
+// the clear ones white so that any colour they lend shows, and rows padded with stray bytes.
+TEST(RotationFrames, TurnsAsAPlainBilinearTurnDoesAtAnyAngle) {
+    constexpr int sw = 7, sh = 5, pitchPixels = 8;
+    std::vector<Uint32> plain(sw * sh), rows(pitchPixels * sh, 0xDEADBEEF);
+    const Uint8 alphas[] = {255, 255, 0, 128, 255, 1, 200, 255, 64};
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            const Uint32 alpha = alphas[(x * 3 + y * 5) % 9];
+            const Uint32 colour = alpha == 0 ? 0xFFFFFFu
+                                             : static_cast<Uint32>(30 * x + 20) << 16 |
+                                                   static_cast<Uint32>(250 - 45 * y) << 8 |
+                                                   static_cast<Uint32>((x * y * 37) % 256);
+            plain[static_cast<std::size_t>(y * sw + x)] =
+                rows[static_cast<std::size_t>(y * pitchPixels + x)] = alpha << 24 | colour;
+        }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), sw, sh, 32, pitchPixels * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    struct Case {
+        double degrees;
+        int w, h;
+    };
+    const Case cases[] = {{0, 9, 7},     {0.3, 11, 9},  {7.5, 10, 10}, {33.3, 11, 9},  {45, 13, 13},
+                          {90, 9, 11},   {101, 12, 12}, {137, 11, 9},  {180, 9, 7},    {200, 13, 11},
+                          {-45, 11, 11}, {-90, 7, 9},   {270.2, 9, 9}, {359.9, 11, 9}, {20, 5, 3},
+                          {160, 4, 6},   {63, 1, 1}};
+    std::vector<Uint32> out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees into " << c.w << " x " << c.h);
+        RotationFrames::turn(*s, c.degrees, c.w, c.h, out);
+        const std::vector<Uint32> expected = plainTurn(plain, sw, sh, c.degrees, c.w, c.h);
+        ASSERT_EQ(out.size(), expected.size());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            // A clear pixel's colour means nothing: against one, only alpha is compared.
+            const int channels = (out[i] >> 24) == 0 || (expected[i] >> 24) == 0 ? 1 : 4;
+            for (int ch = 0; ch < channels; ++ch) {
+                const int shift = 24 - 8 * ch;
+                const int got = static_cast<int>((out[i] >> shift) & 255),
+                          want = static_cast<int>((expected[i] >> shift) & 255);
+                ASSERT_LE(std::abs(got - want), 1)
+                    << "pixel " << i % static_cast<std::size_t>(c.w) << ", "
+                    << i / static_cast<std::size_t>(c.w) << " channel " << ch << ": " << std::hex << out[i]
+                    << " against " << expected[i];
+            }
+        }
+    }
+    SDL_FreeSurface(s);
+}
+
 // Enough frames that the rim moves at most half a pixel a step, a multiple of four, bounded.
 TEST(RotationFrames, FrameCountKeepsTheRimStepBelowHalfAPixel) {
     for (const SDL_Point size :
@@ -144,6 +230,40 @@ TEST(RotationFrames, NearestPicksTheClosestFrameOfAnyAngleTurningEachOnce) {
         SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels, read->pitch);
         EXPECT_EQ(static_cast<const Uint32*>(read->pixels)[4 * 8 + 4] & 0xFFFFFF, 0xFFFFFFu);
         SDL_FreeSurface(read);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(screen);
+    SDL_FreeSurface(s);
+}
+
+// A faded frame scales each pixel's alpha as a faded copy does, (a * fade) / 255 rounded down,
+// and keeps its colour; asking again after another fade lays the frame anew.
+TEST(RotationFrames, AFadedFrameScalesAlphaAsAFadedCopyDoes) {
+    std::vector<Uint32> px{0xFF336699, 0xFE102030, 0x80FFFFFF, 0x01ABCDEF, 0xC8000000, 0x7F010203,
+                           0x02FF00FF, 0xFFFFFFFF, 0x40404040, 0xFD998877, 0x11223344, 0xEE665544,
+                           0x9C0A0B0C, 0x03FFFFFF, 0xB0B0B0B0, 0x00FFFFFF};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 4, 4, 32, 16, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(r, nullptr);
+    {
+        RotationFrames frames(r, *s);
+        ASSERT_EQ(frames.frameWidth(), 8);
+        for (const int fade : {255, 254, 200, 128, 1, 0}) {
+            SCOPED_TRACE(fade);
+            const RotationFrames::Frame frame = frames.nearest(0, static_cast<Uint8>(fade));
+            SDL_SetTextureBlendMode(frame.texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(r, frame.texture, &frame.source, nullptr);
+            SDL_RenderFlush(r);
+            const auto* shown = static_cast<const Uint32*>(screen->pixels);
+            for (int i = 0; i < 16; ++i) {
+                // A clear pixel of the picture is kept as clear black.
+                const Uint32 p =
+                    (px[static_cast<std::size_t>(i)] >> 24) == 0 ? 0 : px[static_cast<std::size_t>(i)];
+                const Uint32 alpha = (p >> 24) * static_cast<Uint32>(fade) / 255;
+                EXPECT_EQ(shown[(i / 4 + 2) * 8 + i % 4 + 2], alpha << 24 | (p & 0xFFFFFF)) << "pixel " << i;
+            }
+        }
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(screen);
