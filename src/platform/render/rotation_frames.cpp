@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <numbers>
 #include <stdexcept>
@@ -162,13 +163,46 @@ RotationFrames::RotationFrames(SDL_Renderer* renderer, const SDL_Surface& source
     SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(shown_, SDL_ScaleModeLinear);
     turned_.assign(static_cast<std::size_t>(count_), false);
+    bounds_.assign(static_cast<std::size_t>(count_), SDL_Rect{0, 0, 0, 0});
     const std::size_t frame = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     frames_.resize(frame * static_cast<std::size_t>(count_));
+    // Clear, as a frame is outside the part it draws.
+    void* to = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(shown_, nullptr, &to, &pitch) != 0) {
+        const std::string why = SDL_GetError();
+        SDL_DestroyTexture(shown_);
+        throw std::runtime_error("cannot clear the turned frames' picture: " + why);
+    }
+    for (int y = 0; y < height_; ++y)
+        std::memset(static_cast<Uint8*>(to) + static_cast<std::ptrdiff_t>(y) * pitch, 0,
+                    static_cast<std::size_t>(width_) * 4);
+    SDL_UnlockTexture(shown_);
+}
+
+SDL_Rect RotationFrames::drawnPart(const Uint32* frame, int w, int h) {
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = frame + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        int first = 0;
+        while (first < w && row[first] == 0) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while (row[last] == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    if (x1 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 RotationFrames::~RotationFrames() { SDL_DestroyTexture(shown_); }
 
 RotationFrames::Frame RotationFrames::nearest(double degrees, Uint8 alpha) {
+    if (!std::isfinite(degrees))
+        throw std::invalid_argument("a picture cannot turn by " + std::to_string(degrees));
     double turns = std::fmod(degrees / 360, 1.0);
     if (turns < 0) turns += 1;
     const auto i = static_cast<int>(std::lround(turns * count_)) % count_;
@@ -176,37 +210,51 @@ RotationFrames::Frame RotationFrames::nearest(double degrees, Uint8 alpha) {
     Uint32* frame = frames_.data() + static_cast<std::size_t>(i) * size;
     if (!turned_[static_cast<std::size_t>(i)]) {
         turnInto(source_, 360.0 * i / count_, width_, height_, frame);
+        bounds_[static_cast<std::size_t>(i)] = drawnPart(frame, width_, height_);
         turned_[static_cast<std::size_t>(i)] = true;
         ++made_;
     }
     const SDL_Rect all{0, 0, width_, height_};
+    const SDL_Rect& drawn = bounds_[static_cast<std::size_t>(i)];
     if (i != shownIndex_ || alpha != shownAlpha_) {
-        void* to = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(shown_, nullptr, &to, &pitch) != 0)
-            throw std::runtime_error(std::string("cannot show a turned frame: ") + SDL_GetError());
-        // Held in locals: a store through a row of pixels could otherwise change them.
-        const int w = width_, h = height_;
-        for (int y = 0; y < h; ++y) {
-            auto* row =
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<std::ptrdiff_t>(y) * pitch);
-            const Uint32* from = frame + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-            if (alpha == 255) {
-                std::copy(from, from + w, row);
-                continue;
-            }
-            // As a faded copy scales alpha, (a * alpha) / 255, by a division that vectorizes and
-            // is exact up to 255 * 255.
-            for (int x = 0; x < w; ++x) {
-                const Uint32 p = from[x], scaled = (p >> 24) * alpha;
-                row[x] = ((scaled + 1 + (scaled >> 8)) >> 8) << 24 | (p & 0xFFFFFFu);
-            }
-        }
-        SDL_UnlockTexture(shown_);
+        // The part the last frame drew and this one's: the rest of the picture is clear.
+        SDL_Rect part = drawn;
+        if (SDL_RectEmpty(&part))
+            part = shownPart_;
+        else if (!SDL_RectEmpty(&shownPart_))
+            SDL_UnionRect(&part, &shownPart_, &part);
+        if (!SDL_RectEmpty(&part)) layInto(frame, part, alpha);
+        shownPart_ = drawn;
         shownIndex_ = i;
         shownAlpha_ = alpha;
     }
-    return {shown_, all, i};
+    return {shown_, all, drawn, i};
+}
+
+void RotationFrames::layInto(const Uint32* frame, const SDL_Rect& part, Uint8 alpha) {
+    void* to = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(shown_, &part, &to, &pitch) != 0)
+        throw std::runtime_error(std::string("cannot show a turned frame: ") + SDL_GetError());
+    // Held in locals: a store through a row of pixels could otherwise change them.
+    const int w = part.w, h = part.h;
+    for (int y = 0; y < h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<std::ptrdiff_t>(y) * pitch);
+        const Uint32* from = frame + static_cast<std::size_t>(part.y + y) * static_cast<std::size_t>(width_) +
+                             static_cast<std::size_t>(part.x);
+        if (alpha == 255) {
+            std::copy(from, from + w, row);
+            continue;
+        }
+        // As a faded copy scales alpha, (a * alpha) / 255, by a division that vectorizes and
+        // is exact up to 255 * 255.
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = from[x], scaled = (p >> 24) * alpha;
+            row[x] = ((scaled + 1 + (scaled >> 8)) >> 8) << 24 | (p & 0xFFFFFFu);
+        }
+    }
+    SDL_UnlockTexture(shown_);
 }
 
 }  // namespace crease

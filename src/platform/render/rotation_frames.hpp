@@ -19,6 +19,8 @@ public:
     struct Frame {
         SDL_Texture* texture;
         SDL_Rect source;
+        // The part of `source` that is not clear: all that a copy at the frame's own size needs.
+        SDL_Rect drawn;
         int index;
     };
 
@@ -34,7 +36,8 @@ public:
     // megabytes, and turns as SDL turns it instead.
     static bool keepsFrames(int w, int h);
     // The frame nearest the picture turned `degrees` clockwise on the screen, as SDL turns, with
-    // its alpha scaled by `alpha`; valid until the next call.
+    // its alpha scaled by `alpha`; valid until the next call. Throws std::invalid_argument for
+    // an angle that is not finite.
     Frame nearest(double degrees, Uint8 alpha = 255);
     // How many frames were turned so far.
     int made() const { return made_; }
@@ -65,12 +68,19 @@ private:
     // Writes the pixels of the turn that are not clear into `out`, w x h pixels cleared before.
     static void turnInto(const Prepared& source, double degrees, int w, int h, Uint32* out);
 
+    // The smallest part of a frame that holds every pixel that is not clear.
+    static SDL_Rect drawnPart(const Uint32* frame, int w, int h);
+    // Lays `part` of a frame into the shown picture, faded by `alpha`.
+    void layInto(const Uint32* frame, const SDL_Rect& part, Uint8 alpha);
     int width_ = 0, height_ = 0, count_ = 0, made_ = 0;
     Prepared source_;
     SDL_Texture* shown_ = nullptr;
     int shownIndex_ = -1;
     Uint8 shownAlpha_ = 0;
     std::vector<bool> turned_;
+    std::vector<SDL_Rect> bounds_;
+    // What the shown picture holds of its frame; it is clear elsewhere.
+    SDL_Rect shownPart_{0, 0, 0, 0};
     std::vector<Uint32> frames_;
 };
 

@@ -270,6 +270,47 @@ TEST(RotationFrames, AFadedFrameScalesAlphaAsAFadedCopyDoes) {
     SDL_FreeSurface(s);
 }
 
+// A frame tells the part of it that is not clear, and the picture shown is clear outside that
+// part even after a frame that drew elsewhere: a bar turned upright after lying flat.
+TEST(RotationFrames, AFrameIsClearOutsideThePartItDraws) {
+    std::vector<Uint32> px(12, 0xFF336699);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 6, 2, 32, 24, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(r, nullptr);
+    {
+        RotationFrames frames(r, *s);
+        for (const double degrees : {0.0, 90.0, 45.0, 0.0, 180.0}) {
+            SCOPED_TRACE(degrees);
+            const RotationFrames::Frame frame = frames.nearest(degrees, degrees == 45.0 ? 128 : 255);
+            SDL_SetTextureBlendMode(frame.texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(r, frame.texture, &frame.source, &frame.source);
+            SDL_RenderFlush(r);
+            const auto* shown = static_cast<const Uint32*>(screen->pixels);
+            int inside = 0;
+            for (int y = 0; y < frame.source.h; ++y)
+                for (int x = 0; x < frame.source.w; ++x) {
+                    const SDL_Point at{x, y};
+                    const Uint32 p = shown[y * 16 + x];
+                    if (SDL_PointInRect(&at, &frame.drawn)) {
+                        inside += p != 0;
+                    } else {
+                        EXPECT_EQ(p, 0u) << "at " << x << ", " << y;
+                    }
+                }
+            EXPECT_GE(inside, 12);
+            // A right angle lays the bar on whole pixels.
+            if (degrees == 90.0) {
+                EXPECT_EQ(std::make_pair(frame.drawn.w, frame.drawn.h), std::make_pair(2, 6));
+            }
+        }
+        EXPECT_THROW(frames.nearest(std::nan("")), std::invalid_argument);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(screen);
+    SDL_FreeSurface(s);
+}
+
 // A picture whose frames would take many megabytes keeps none.
 TEST(RotationFrames, ALargePictureKeepsNoFrames) {
     EXPECT_TRUE(RotationFrames::keepsFrames(64, 64));
