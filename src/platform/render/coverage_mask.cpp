@@ -360,6 +360,59 @@ void CoverageMask::cut(std::span<const Vec2> outline) {
     }
 }
 
+namespace {
+
+// SDL's blend of one straight-alpha ARGB8888 pixel of colour rb (red and blue) and g (green) at
+// alpha `a` over `under`, to the bit: each channel the source weighted by a and the destination
+// by 255 - a, each cut to whole levels on its own (the source's alpha weighted by 255), and a
+// pixel wholly clear or wholly covered left or copied (`opaque`) as it is. Red and blue, then
+// alpha and green, are worked in the two halves of one 32-bit product; no channel's sum carries
+// into the next. Inlined into its loop, which then works as vectors.
+[[gnu::always_inline]] inline std::uint32_t blendPixel(std::uint32_t under, std::uint32_t a, std::uint32_t rb,
+                                                       std::uint32_t g, std::uint32_t opaque) {
+    const std::uint32_t rest = 255 - a;
+    const std::uint32_t kept = ((((under & 0xFF00FFu) * rest) >> 8) & 0xFF00FFu) +
+                               ((((under >> 8) & 0xFF00FFu) * rest) & 0xFF00FF00u);
+    const std::uint32_t laid = (((rb * a) >> 8) & 0xFF00FFu) + ((g * a) & 0xFF00u) + ((a - 1) << 24);
+    return a == 255 ? opaque : a == 0 ? under : kept + laid;
+}
+
+std::uint32_t alphaOf(float mask, float alpha) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(mask * alpha + 0.5f));
+}
+
+}  // namespace
+
+void CoverageMask::blendArgb(SDL_Color color, const SDL_Rect& part, void* pixels, int pitch) const {
+    if (part.w <= 0 || part.h <= 0) return;
+    if (part.x < 0 || part.y < 0 || part.x + part.w > box_.w || part.y + part.h > box_.h)
+        throw IndexOutOfRange("part of the mask outside its box");
+    const std::uint32_t rb = (Uint32{color.r} << 16) | Uint32{color.b}, g = color.g;
+    const std::uint32_t opaque = 0xFF000000u | (rb | (g << 8));
+    const float alpha = color.a;
+    const auto w = static_cast<std::size_t>(part.w);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(part.h); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+        const float* mask =
+            &mask_[(static_cast<std::size_t>(part.y) + y) * stride() + static_cast<std::size_t>(part.x)];
+        std::size_t x = 0;
+        // In runs of a fixed length, each worked as vectors; a clear run is left at a glance.
+        for (; x + kBlock <= w; x += kBlock) {
+            std::uint32_t a[kBlock];
+            std::uint32_t any = 0;
+            for (std::size_t i = 0; i < kBlock; ++i) {
+                a[i] = alphaOf(mask[x + i], alpha);
+                any |= a[i];
+            }
+            if (any == 0) continue;
+            std::uint32_t* run = row + x;
+            for (std::size_t i = 0; i < kBlock; ++i) run[i] = blendPixel(run[i], a[i], rb, g, opaque);
+        }
+        for (; x < w; ++x) row[x] = blendPixel(row[x], alphaOf(mask[x], alpha), rb, g, opaque);
+    }
+}
+
 void CoverageMask::writeArgb(SDL_Color color, void* pixels, int pitch) const {
     const auto rgb =
         static_cast<std::int32_t>((Uint32{color.r} << 16) | (Uint32{color.g} << 8) | Uint32{color.b});
@@ -370,10 +423,7 @@ void CoverageMask::writeArgb(SDL_Color color, void* pixels, int pitch) const {
                                                     static_cast<std::ptrdiff_t>(y) * pitch);
         const float* mask = &mask_[y * stride()];
         for (std::size_t x = 0; x < w; ++x)
-            row[x] =
-                static_cast<std::int32_t>(
-                    static_cast<std::uint32_t>(static_cast<std::int32_t>(mask[x] * alpha + 0.5f)) << 24) |
-                rgb;
+            row[x] = static_cast<std::int32_t>(alphaOf(mask[x], alpha) << 24) | rgb;
     }
 }
 
