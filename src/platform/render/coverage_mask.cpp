@@ -401,12 +401,14 @@ void CoverageMask::blendArgb(SDL_Color color, const SDL_Rect& part, void* pixels
         for (; x + kBlock <= w; x += kBlock) {
             std::uint32_t a[kBlock];
             std::uint32_t any = 0;
+#pragma GCC unroll 1
             for (std::size_t i = 0; i < kBlock; ++i) {
                 a[i] = alphaOf(mask[x + i], alpha);
                 any |= a[i];
             }
             if (any == 0) continue;
             std::uint32_t* run = row + x;
+#pragma GCC unroll 1
             for (std::size_t i = 0; i < kBlock; ++i) run[i] = blendPixel(run[i], a[i], rb, g, opaque);
         }
         for (; x < w; ++x) row[x] = blendPixel(row[x], alphaOf(mask[x], alpha), rb, g, opaque);
