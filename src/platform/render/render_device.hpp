@@ -174,9 +174,10 @@ private:
     SDL_Texture* dot_ = nullptr;
     CoverageMask mask_;
     SDL_Texture* maskPicture_ = nullptr;
-    // False where the mask must be copied: the screen is not the device's, or not drawn on now.
-    bool blendOnScreen(const CoverageMask& mask, SDL_Color color);
     int maskWidth_ = 0, maskHeight_ = 0;
+    // False where the mask must be copied: the screen is not the device's, not drawn on now, or
+    // scaled.
+    bool blendOnScreen(const CoverageMask& mask, SDL_Color color);
 
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
