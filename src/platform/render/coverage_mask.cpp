@@ -5,6 +5,10 @@
 #include <cmath>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/base/errors.hpp"
 
 namespace crease {
@@ -360,6 +364,85 @@ void CoverageMask::cut(std::span<const Vec2> outline) {
     }
 }
 
+namespace {
+
+// SDL's blend of one straight-alpha ARGB8888 pixel of colour rb (red and blue) and g (green) at
+// alpha `a` over `under`, to the bit: each channel the source weighted by a and the destination
+// by 255 - a, each cut to whole levels on its own (the source's alpha weighted by 255), and a
+// pixel wholly clear or wholly covered left or copied (`opaque`) as it is. Red and blue, then
+// alpha and green, are worked in the two halves of one 32-bit product; no channel's sum carries
+// into the next.
+std::uint32_t blendPixel(std::uint32_t under, std::uint32_t a, std::uint32_t rb, std::uint32_t g,
+                         std::uint32_t opaque) {
+    const std::uint32_t rest = 255 - a;
+    const std::uint32_t kept = ((((under & 0xFF00FFu) * rest) >> 8) & 0xFF00FFu) +
+                               ((((under >> 8) & 0xFF00FFu) * rest) & 0xFF00FF00u);
+    const std::uint32_t laid = (((rb * a) >> 8) & 0xFF00FFu) + ((g * a) & 0xFF00u) + ((a - 1) << 24);
+    return a == 255 ? opaque : a == 0 ? under : kept + laid;
+}
+
+std::uint32_t alphaOf(float mask, float alpha) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(mask * alpha + 0.5f));
+}
+
+#if defined(__SSE2__)
+// The blend of blendPixel, four pixels at a time, in 16-bit lanes: what SIMD multiplies in one
+// step, where 32-bit products take many. Groups of four clear pixels are passed over. Returns
+// how many pixels it did: the rest of the row is left to blendPixel.
+std::size_t blendFours(const float* mask, std::uint32_t* row, std::size_t w, float alpha,
+                       std::uint32_t opaque) {
+    const __m128 scale = _mm_set1_ps(alpha), half = _mm_set1_ps(0.5f);
+    const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi32(255), level = _mm_set1_epi16(255);
+    const __m128i ink = _mm_set1_epi32(static_cast<int>(opaque)), inkHalves = _mm_unpacklo_epi8(ink, zero);
+    std::size_t x = 0;
+    for (; x + 4 <= w; x += 4) {
+        // As alphaOf rounds.
+        const __m128i a = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(mask + x), scale), half));
+        const __m128i clear = _mm_cmpeq_epi32(a, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i under = _mm_loadu_si128(at);
+        // Each pixel's alpha in the four lanes of its channels, two pixels a vector.
+        const __m128i narrow = _mm_packs_epi32(a, a), pairs = _mm_unpacklo_epi16(narrow, narrow);
+        const __m128i a01 = _mm_unpacklo_epi32(pairs, pairs), a23 = _mm_unpackhi_epi32(pairs, pairs);
+        const auto mix = [&](__m128i channels, __m128i weights) {
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(inkHalves, weights), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(channels, _mm_sub_epi16(level, weights)), 8));
+        };
+        __m128i out = _mm_packus_epi16(mix(_mm_unpacklo_epi8(under, zero), a01),
+                                       mix(_mm_unpackhi_epi8(under, zero), a23));
+        const __m128i covered = _mm_cmpeq_epi32(a, whole);
+        out = _mm_or_si128(_mm_and_si128(clear, under), _mm_andnot_si128(clear, out));
+        out = _mm_or_si128(_mm_and_si128(covered, ink), _mm_andnot_si128(covered, out));
+        _mm_storeu_si128(at, out);
+    }
+    return x;
+}
+#endif
+
+}  // namespace
+
+void CoverageMask::blendArgb(SDL_Color color, const SDL_Rect& part, void* pixels, int pitch) const {
+    if (part.w <= 0 || part.h <= 0) return;
+    if (part.x < 0 || part.y < 0 || part.x + part.w > box_.w || part.y + part.h > box_.h)
+        throw IndexOutOfRange("part of the mask outside its box");
+    const std::uint32_t rb = (Uint32{color.r} << 16) | Uint32{color.b}, g = color.g;
+    const std::uint32_t opaque = 0xFF000000u | (rb | (g << 8));
+    const float alpha = color.a;
+    const auto w = static_cast<std::size_t>(part.w);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(part.h); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+        const float* mask =
+            &mask_[(static_cast<std::size_t>(part.y) + y) * stride() + static_cast<std::size_t>(part.x)];
+        std::size_t x = 0;
+#if defined(__SSE2__)
+        x = blendFours(mask, row, w, alpha, opaque);
+#endif
+        for (; x < w; ++x) row[x] = blendPixel(row[x], alphaOf(mask[x], alpha), rb, g, opaque);
+    }
+}
+
 void CoverageMask::writeArgb(SDL_Color color, void* pixels, int pitch) const {
     const auto rgb =
         static_cast<std::int32_t>((Uint32{color.r} << 16) | (Uint32{color.g} << 8) | Uint32{color.b});
@@ -370,10 +453,7 @@ void CoverageMask::writeArgb(SDL_Color color, void* pixels, int pitch) const {
                                                     static_cast<std::ptrdiff_t>(y) * pitch);
         const float* mask = &mask_[y * stride()];
         for (std::size_t x = 0; x < w; ++x)
-            row[x] =
-                static_cast<std::int32_t>(
-                    static_cast<std::uint32_t>(static_cast<std::int32_t>(mask[x] * alpha + 0.5f)) << 24) |
-                rgb;
+            row[x] = static_cast<std::int32_t>(alphaOf(mask[x], alpha) << 24) | rgb;
     }
 }
 

@@ -44,6 +44,11 @@ public:
     // Rows of straight-alpha ARGB8888 pixels of `color`, its alpha weighted by the mask,
     // `pitch` bytes apart, for the box's width and height.
     void writeArgb(SDL_Color color, void* pixels, int pitch) const;
+    // Blends those pixels straight over straight-alpha ARGB8888 pixels, as SDL's blended copy
+    // of them does to the bit: `part` of the box (from its top left), its first pixel at
+    // `pixels`, rows `pitch` bytes apart. Clear pixels are passed over. Throws IndexOutOfRange
+    // for a part reaching out of the box.
+    void blendArgb(SDL_Color color, const SDL_Rect& part, void* pixels, int pitch) const;
 
 private:
     // The area one edge leaves in the rows it crosses, in box coordinates.

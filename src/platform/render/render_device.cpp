@@ -19,7 +19,9 @@ SDL_Color toSdl(Color c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* screen)
+    : renderer_(renderer),
+      screen_(screen != nullptr && screen->format->format == SDL_PIXELFORMAT_ARGB8888 ? screen : nullptr) {
     vertices_.reserve(4096);
     indices_.reserve(6144);
     SDL_RendererInfo info;
@@ -494,6 +496,9 @@ void RenderDevice::drawMask(const CoverageMask& mask, SDL_Color color) {
     const SDL_Rect& box = mask.box();
     if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
     flush();
+    touch(static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.x + box.w),
+          static_cast<float>(box.y + box.h));
+    if (blendOnScreen(mask, color)) return;
     if (box.w > maskWidth_ || box.h > maskHeight_) {
         if (maskPicture_) SDL_DestroyTexture(maskPicture_);
         maskWidth_ = std::max(maskWidth_, box.w);
@@ -513,9 +518,43 @@ void RenderDevice::drawMask(const CoverageMask& mask, SDL_Color color) {
         throw std::runtime_error(std::string("cannot write a mask: ") + SDL_GetError());
     mask.writeArgb(color, pixels, pitch);
     SDL_UnlockTexture(maskPicture_);
-    touch(static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.x + box.w),
-          static_cast<float>(box.y + box.h));
     SDL_RenderCopy(renderer_, maskPicture_, &from, &box);
+}
+
+bool RenderDevice::blendOnScreen(const CoverageMask& mask, SDL_Color color) {
+    if (screen_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (sx != 1 || sy != 1) return false;
+    // What SDL holds back is drawn below the mask.
+    SDL_RenderFlush(renderer_);
+    // Where SDL would copy it: moved by the viewport, cut to the clip rect (which lies in the
+    // viewport), the viewport and the surface.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    SDL_Rect within = view;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        clip.x += view.x;
+        clip.y += view.y;
+        if (!SDL_IntersectRect(&view, &clip, &within)) return true;
+    }
+    const SDL_Rect surface{0, 0, screen_->w, screen_->h};
+    SDL_Rect screen{};
+    if (!SDL_IntersectRect(&within, &surface, &screen)) return true;
+    const SDL_Rect on{mask.box().x + view.x, mask.box().y + view.y, mask.box().w, mask.box().h};
+    SDL_Rect part{};
+    if (!SDL_IntersectRect(&on, &screen, &part)) return true;
+    if (SDL_MUSTLOCK(screen_) && SDL_LockSurface(screen_) != 0)
+        throw std::runtime_error(std::string("cannot draw on the screen: ") + SDL_GetError());
+    mask.blendArgb(color, {part.x - on.x, part.y - on.y, part.w, part.h},
+                   static_cast<Uint8*>(screen_->pixels) +
+                       static_cast<std::ptrdiff_t>(part.y) * screen_->pitch +
+                       static_cast<std::ptrdiff_t>(part.x) * 4,
+                   screen_->pitch);
+    if (SDL_MUSTLOCK(screen_)) SDL_UnlockSurface(screen_);
+    return true;
 }
 
 void RenderDevice::flush() {

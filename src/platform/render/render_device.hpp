@@ -43,7 +43,10 @@ SDL_Color toSdl(Color c);
 // glyph atlases, and batches textured triangles of one texture into one SDL_RenderGeometry call.
 class RenderDevice {
 public:
-    explicit RenderDevice(SDL_Renderer* renderer);
+    // `screen`: the ARGB8888 software surface the renderer draws the screen on, where the game
+    // owns it. Masks drawn on the screen are then blended into its pixels on the CPU, many times
+    // cheaper than SDL's blended copy.
+    explicit RenderDevice(SDL_Renderer* renderer, SDL_Surface* screen = nullptr);
     ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
@@ -125,8 +128,9 @@ public:
     }
     // A mask of the device's own, for one drawer at a time: its buffers keep their size.
     CoverageMask& mask() { return mask_; }
-    // `color` with its alpha weighted by the mask, blended over the mask's box in one unscaled
-    // copy of a picture kept for it, grown only when a larger box comes.
+    // `color` with its alpha weighted by the mask, blended over the mask's box: straight into
+    // the screen's pixels where the device owns them, otherwise in one unscaled copy of a
+    // picture kept for it, grown only when a larger box comes.
     void drawMask(const CoverageMask& mask, SDL_Color color);
     void flush();
 
@@ -150,6 +154,7 @@ private:
     };
 
     SDL_Renderer* renderer_;
+    SDL_Surface* screen_;
     bool software_ = false;
     float rasterScale_ = 1;
     std::unordered_map<ArtKey, SDL_Texture*, ArtHash> art_;
@@ -183,6 +188,9 @@ private:
     CoverageMask mask_;
     SDL_Texture* maskPicture_ = nullptr;
     int maskWidth_ = 0, maskHeight_ = 0;
+    // False where the mask must be copied: the screen is not the device's, not drawn on now, or
+    // scaled.
+    bool blendOnScreen(const CoverageMask& mask, SDL_Color color);
 
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

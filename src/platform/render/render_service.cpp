@@ -104,7 +104,7 @@ std::unique_ptr<RenderService> RenderService::headless(int width, int height) {
         throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
     r->width_ = width;
     r->height_ = height;
-    r->device_ = std::make_unique<RenderDevice>(r->renderer_);
+    r->device_ = std::make_unique<RenderDevice>(r->renderer_, r->surface_);
     return r;
 }
 

@@ -273,5 +273,22 @@ TEST(CoverageMask, ABoxUsedAgainAtAnotherSizeStartsClear) {
     }
 }
 
+// A blend reads only the box's own pixels: a part reaching out of it is refused, whatever lies
+// beyond, and the pixels under it keep what they held.
+TEST(CoverageMask, ABlendOfAPartReachingOutOfTheBoxThrows) {
+    CoverageMask mask;
+    mask.begin({10, 10, 20, 12});
+    mask.fill(rectangle(8, 8, 40, 40), {}, 0, 1);
+    std::vector<std::uint32_t> pixels(64 * 64, 0xFF102030u);
+    for (const SDL_Rect part :
+         {SDL_Rect{-1, 0, 4, 4}, SDL_Rect{0, -1, 4, 4}, SDL_Rect{17, 0, 4, 4}, SDL_Rect{0, 9, 4, 4}}) {
+        SCOPED_TRACE(testing::Message() << part.x << ", " << part.y);
+        EXPECT_THROW(mask.blendArgb({200, 100, 50, 255}, part, pixels.data(), 64 * 4), IndexOutOfRange);
+    }
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p == 0xFF102030u; }));
+    mask.blendArgb({200, 100, 50, 255}, {0, 0, 20, 12}, pixels.data(), 64 * 4);
+    EXPECT_EQ(pixels[0], 0xFFC86432u) << "the whole box is the box's own";
+}
+
 }  // namespace
 }  // namespace crease::test
