@@ -675,6 +675,7 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
             layerValid_ = !failed;
             ++layerDraws_;
         }
+        mirrorChanged(layer_, !mended);
         noteLayerMembers(seen);
         layerKey_ = key;
         redrawn = !mended;
@@ -694,6 +695,7 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
     makeLayerPicture(screenLayer_, "interface layer");
     if (screenValid_ && screenKey_ == uiKey && mended) {
         mendInterfaceLayer();
+        mirrorChanged(screenLayer_, false);
         SDL_SetRenderTarget(renderer_, screen);
     } else if (!screenValid_ || screenKey_ != uiKey) {
         mended = false;
@@ -712,6 +714,7 @@ void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Textur
         screenValid_ = !failed;
         screenKey_ = uiKey;
         ++interfaceLayerDraws_;
+        mirrorChanged(screenLayer_, true);
         redrawn = true;
         SDL_SetRenderTarget(renderer_, screen);
     }
@@ -847,9 +850,61 @@ void RenderService::planMend(SDL_Texture* picture, bool redrawn, bool layerMende
     }
 }
 
+void RenderService::mirrorChanged(SDL_Texture* picture, bool whole) {
+    if (mirrorOf_ != picture) return;
+    if (whole) {
+        mirrorOf_ = nullptr;
+        return;
+    }
+    // Read while `picture` is the render target, as after its mend.
+    device_->flush();
+    for (int i = 0; i < layerPlaceCount_; ++i) {
+        const SDL_Rect& at = layerPlaces_[static_cast<std::size_t>(i)];
+        if (SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_ARGB8888,
+                                 &mirror_[static_cast<std::size_t>(at.y) * static_cast<std::size_t>(width_) +
+                                          static_cast<std::size_t>(at.x)],
+                                 width_ * 4) != 0) {
+            mirrorOf_ = nullptr;
+            return;
+        }
+    }
+}
+
+bool RenderService::mirror(SDL_Texture* picture) {
+    if (mirrorOf_ == picture) return true;
+    mirror_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    device_->flush();
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, picture);
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, mirror_.data(), width_ * 4) == 0;
+    SDL_SetRenderTarget(renderer_, was);
+    mirrorOf_ = read ? picture : nullptr;
+    return read;
+}
+
 void RenderService::showLayer(SDL_Texture* picture) {
     const SDL_Rect all{0, 0, width_, height_};
-    if (partial_) {
+    if (partial_ && surface_ != nullptr && mirror(picture)) {
+        // Laid from the picture's copy in memory straight into the screen's pixels: the software
+        // renderer's own copy of a place costs several times a plain copy of its rows.
+        device_->flush();
+        SDL_RenderFlush(renderer_);
+        SDL_Rect screen{0, 0, surface_->w, surface_->h};
+        for (int i = 0; i < restoreCount_; ++i) {
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&restore_[static_cast<std::size_t>(i)], &screen, &part)) continue;
+            for (int y = part.y; y < part.y + part.h; ++y) {
+                const std::uint32_t* from =
+                    &mirror_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                             static_cast<std::size_t>(part.x)];
+                std::memcpy(static_cast<Uint8*>(surface_->pixels) +
+                                static_cast<std::ptrdiff_t>(y) * surface_->pitch +
+                                static_cast<std::ptrdiff_t>(part.x) * 4,
+                            from, static_cast<std::size_t>(part.w) * 4);
+            }
+        }
+    } else if (partial_) {
         for (int i = 0; i < restoreCount_; ++i) {
             SDL_Rect part;
             if (SDL_IntersectRect(&restore_[static_cast<std::size_t>(i)], &all, &part))

@@ -131,6 +131,11 @@ private:
     static std::uint64_t viewKey(const View& view, Color background);
     // An entry's key over a layer of this view, as noted when it drew there.
     static std::uint64_t shownKey(std::uint64_t key, std::uint64_t viewKey);
+    // A copy in memory of the layer picture shown last, so that a mended frame lays its places
+    // with plain copies of rows: made when first needed (false when it cannot be read), kept
+    // through the layer's mends and dropped when `picture` is drawn again whole.
+    bool mirror(SDL_Texture* picture);
+    void mirrorChanged(SDL_Texture* picture, bool whole);
     // Lays `picture` on the screen: in a mended frame only over the places that change.
     void showLayer(SDL_Texture* picture);
     // A place a mended frame lays again; past the room for them, their bounds.
@@ -211,6 +216,8 @@ private:
     std::uint64_t layerViewKey_ = 0;
     // The places a mended layer draws again.
     std::array<SDL_Rect, kMostRestores> layerPlaces_{};
+    std::vector<std::uint32_t> mirror_;
+    SDL_Texture* mirrorOf_ = nullptr;
     int layerPlaceCount_ = 0;
     SDL_Texture* screenLayer_ = nullptr;  // the layer with the still interface over it
     SDL_Texture* scratch_ = nullptr;      // where the places of a mend are drawn
