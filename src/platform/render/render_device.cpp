@@ -399,15 +399,17 @@ void RenderDevice::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle
             const float fw = static_cast<float>(frames->frameWidth()) * (own ? 1 : sx),
                         fh = static_cast<float>(frames->frameHeight()) * (own ? 1 : sy);
             SDL_FRect to{dst.x + (dst.w - fw) / 2, dst.y + (dst.h - fh) / 2, fw, fh};
-            SDL_Rect from = frame.source;
+            // Only the part of the frame that is not clear (a star is a fraction of its frame).
+            const SDL_Rect from = frame.drawn;
+            if (SDL_RectEmpty(&from)) return;
             if (own) {
-                // At its own size, on whole pixels: a plain copy without a stretch, of only the
-                // part that is not clear (a star is a fraction of its frame).
-                from = frame.drawn;
+                // At its own size, on whole pixels: a plain copy without a stretch.
                 to = {std::round(to.x) + static_cast<float>(from.x),
                       std::round(to.y) + static_cast<float>(from.y), static_cast<float>(from.w),
                       static_cast<float>(from.h)};
-                if (SDL_RectEmpty(&from)) return;
+            } else {
+                to = {to.x + static_cast<float>(from.x) * sx, to.y + static_cast<float>(from.y) * sy,
+                      static_cast<float>(from.w) * sx, static_cast<float>(from.h) * sy};
             }
             touch(to.x, to.y, to.x + to.w, to.y + to.h);
             SDL_SetTextureColorMod(frame.texture, c.r, c.g, c.b);
