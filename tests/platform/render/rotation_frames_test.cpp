@@ -188,6 +188,27 @@ TEST(RotationFrames, FrameCountKeepsTheRimStepBelowHalfAPixel) {
     }
 }
 
+// A picture of 32-bit pixels, and a software renderer over a small screen for the frames.
+struct Pixels {
+    Pixels(std::vector<Uint32> values, int w, int h)
+        : px(std::move(values)),
+          surface(SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888)) {}
+    ~Pixels() { SDL_FreeSurface(surface); }
+    std::vector<Uint32> px;
+    SDL_Surface* surface;
+};
+struct Screen {
+    explicit Screen(int side)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+    ~Screen() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+};
+
 bool sameFrame(const RotationFrames::Frame& a, const RotationFrames::Frame& b) {
     return a.index == b.index && SDL_RectEquals(&a.source, &b.source);
 }
@@ -195,13 +216,12 @@ bool sameFrame(const RotationFrames::Frame& a, const RotationFrames::Frame& b) {
 // The nearest frame of any angle, either way round and past a whole turn; each is turned once,
 // when first asked for.
 TEST(RotationFrames, NearestPicksTheClosestFrameOfAnyAngleTurningEachOnce) {
-    std::vector<Uint32> px(16, 0xFFFFFFFF);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 4, 4, 32, 16, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    const Pixels picture(std::vector<Uint32>(16, 0xFFFFFFFF), 4, 4);
+    const Screen screen(8);
+    SDL_Renderer* r = screen.renderer;
     ASSERT_NE(r, nullptr);
     {
-        RotationFrames frames(r, *s);
+        RotationFrames frames(r, *picture.surface);
         const int n = frames.count();
         ASSERT_EQ(n, RotationFrames::framesFor(4, 4));
         EXPECT_EQ(frames.made(), 0);
@@ -231,9 +251,6 @@ TEST(RotationFrames, NearestPicksTheClosestFrameOfAnyAngleTurningEachOnce) {
         EXPECT_EQ(static_cast<const Uint32*>(read->pixels)[4 * 8 + 4] & 0xFFFFFF, 0xFFFFFFu);
         SDL_FreeSurface(read);
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(screen);
-    SDL_FreeSurface(s);
 }
 
 // A faded frame scales each pixel's alpha as a faded copy does, (a * fade) / 255 rounded down,
@@ -242,12 +259,12 @@ TEST(RotationFrames, AFadedFrameScalesAlphaAsAFadedCopyDoes) {
     std::vector<Uint32> px{0xFF336699, 0xFE102030, 0x80FFFFFF, 0x01ABCDEF, 0xC8000000, 0x7F010203,
                            0x02FF00FF, 0xFFFFFFFF, 0x40404040, 0xFD998877, 0x11223344, 0xEE665544,
                            0x9C0A0B0C, 0x03FFFFFF, 0xB0B0B0B0, 0x00FFFFFF};
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 4, 4, 32, 16, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    const Pixels picture(px, 4, 4);
+    const Screen screen(8);
+    SDL_Renderer* r = screen.renderer;
     ASSERT_NE(r, nullptr);
     {
-        RotationFrames frames(r, *s);
+        RotationFrames frames(r, *picture.surface);
         ASSERT_EQ(frames.frameWidth(), 8);
         for (const int fade : {255, 254, 200, 128, 1, 0}) {
             SCOPED_TRACE(fade);
@@ -255,7 +272,7 @@ TEST(RotationFrames, AFadedFrameScalesAlphaAsAFadedCopyDoes) {
             SDL_SetTextureBlendMode(frame.texture, SDL_BLENDMODE_NONE);
             SDL_RenderCopy(r, frame.texture, &frame.source, nullptr);
             SDL_RenderFlush(r);
-            const auto* shown = static_cast<const Uint32*>(screen->pixels);
+            const auto* shown = static_cast<const Uint32*>(screen.surface->pixels);
             for (int i = 0; i < 16; ++i) {
                 // A clear pixel of the picture is kept as clear black.
                 const Uint32 p =
@@ -265,28 +282,24 @@ TEST(RotationFrames, AFadedFrameScalesAlphaAsAFadedCopyDoes) {
             }
         }
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(screen);
-    SDL_FreeSurface(s);
 }
 
 // A frame tells the part of it that is not clear, and the picture shown is clear outside that
 // part even after a frame that drew elsewhere: a bar turned upright after lying flat.
 TEST(RotationFrames, AFrameIsClearOutsideThePartItDraws) {
-    std::vector<Uint32> px(12, 0xFF336699);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 6, 2, 32, 24, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    const Pixels picture(std::vector<Uint32>(12, 0xFF336699), 6, 2);
+    const Screen screen(16);
+    SDL_Renderer* r = screen.renderer;
     ASSERT_NE(r, nullptr);
     {
-        RotationFrames frames(r, *s);
+        RotationFrames frames(r, *picture.surface);
         for (const double degrees : {0.0, 90.0, 45.0, 0.0, 180.0}) {
             SCOPED_TRACE(degrees);
             const RotationFrames::Frame frame = frames.nearest(degrees, degrees == 45.0 ? 128 : 255);
             SDL_SetTextureBlendMode(frame.texture, SDL_BLENDMODE_NONE);
             SDL_RenderCopy(r, frame.texture, &frame.source, &frame.source);
             SDL_RenderFlush(r);
-            const auto* shown = static_cast<const Uint32*>(screen->pixels);
+            const auto* shown = static_cast<const Uint32*>(screen.surface->pixels);
             int inside = 0;
             for (int y = 0; y < frame.source.h; ++y)
                 for (int x = 0; x < frame.source.w; ++x) {
@@ -306,9 +319,6 @@ TEST(RotationFrames, AFrameIsClearOutsideThePartItDraws) {
         }
         EXPECT_THROW(frames.nearest(std::nan("")), std::invalid_argument);
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(screen);
-    SDL_FreeSurface(s);
 }
 
 // A picture whose frames would take many megabytes keeps none.
