@@ -459,6 +459,7 @@ void RenderDevice::copyOpaque(SDL_Texture* texture, const SDL_FRect& dst) {
 void RenderDevice::fill(const SDL_FRect& dst, SDL_Color color) {
     flush();
     touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    if (fillOnScreen(dst, color)) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &dst);
@@ -523,14 +524,15 @@ void RenderDevice::drawMask(const CoverageMask& mask, SDL_Color color) {
     SDL_RenderCopy(renderer_, maskPicture_, &from, &box);
 }
 
-bool RenderDevice::blendOnScreen(const CoverageMask& mask, SDL_Color color) {
+bool RenderDevice::onScreen(const SDL_Rect& rect, SDL_Rect& part, SDL_Point& at) {
     if (screen_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr) return false;
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
     if (sx != 1 || sy != 1) return false;
-    // What SDL holds back is drawn below the mask.
+    // What SDL holds back is drawn below.
     SDL_RenderFlush(renderer_);
-    // Where SDL would copy it: moved by the viewport, cut to the clip rect (which lies in the
+    part = {0, 0, 0, 0};
+    // Where SDL would draw: moved by the viewport, cut to the clip rect (which lies in the
     // viewport), the viewport and the surface.
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
@@ -545,16 +547,68 @@ bool RenderDevice::blendOnScreen(const CoverageMask& mask, SDL_Color color) {
     const SDL_Rect surface{0, 0, screen_->w, screen_->h};
     SDL_Rect screen{};
     if (!SDL_IntersectRect(&within, &surface, &screen)) return true;
-    const SDL_Rect on{mask.box().x + view.x, mask.box().y + view.y, mask.box().w, mask.box().h};
+    at = {rect.x + view.x, rect.y + view.y};
+    const SDL_Rect on{at.x, at.y, rect.w, rect.h};
+    SDL_IntersectRect(&on, &screen, &part);
+    return true;
+}
+
+bool RenderDevice::blendOnScreen(const CoverageMask& mask, SDL_Color color) {
     SDL_Rect part{};
-    if (!SDL_IntersectRect(&on, &screen, &part)) return true;
+    SDL_Point at{};
+    if (!onScreen(mask.box(), part, at)) return false;
+    if (SDL_RectEmpty(&part)) return true;
     if (SDL_MUSTLOCK(screen_) && SDL_LockSurface(screen_) != 0)
         throw std::runtime_error(std::string("cannot draw on the screen: ") + SDL_GetError());
-    mask.blendArgb(color, {part.x - on.x, part.y - on.y, part.w, part.h},
+    mask.blendArgb(color, {part.x - at.x, part.y - at.y, part.w, part.h},
                    static_cast<Uint8*>(screen_->pixels) +
                        static_cast<std::ptrdiff_t>(part.y) * screen_->pitch +
                        static_cast<std::ptrdiff_t>(part.x) * 4,
                    screen_->pitch);
+    if (SDL_MUSTLOCK(screen_)) SDL_UnlockSurface(screen_);
+    return true;
+}
+
+namespace {
+
+// One colour blended over a row as SDL blends a filled rectangle: the colour premultiplied by
+// its alpha, plus what lies below weighted by the rest, each product divided by 255 rounding
+// down. Red with blue and alpha with green share a 32-bit lane, so that the loop vectorizes.
+void blendFillRow(Uint32* row, int n, SDL_Color c) {
+    const Uint32 a = c.a, inva = 255 - a;
+    const auto times = [](Uint32 v, Uint32 by) { return v * by / 255; };
+    const Uint32 rb = times(c.r, a) << 16 | times(c.b, a), ag = a << 16 | times(c.g, a);
+    for (int x = 0; x < n; ++x) {
+        const Uint32 p = row[x];
+        // Each 16-bit field holds at most 255 * 255, and (v + 1 + v / 256) / 256 is v / 255 there.
+        const Uint32 lo = (p & 0x00FF00FFu) * inva, hi = ((p >> 8) & 0x00FF00FFu) * inva;
+        const Uint32 loDiv = ((lo + 0x00010001u + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        const Uint32 hiDiv = ((hi + 0x00010001u + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        row[x] = (loDiv + rb) | (hiDiv + ag) << 8;
+    }
+}
+
+}  // namespace
+
+bool RenderDevice::fillOnScreen(const SDL_FRect& dst, SDL_Color color) {
+    // Whole pixels only: SDL's rounding of a rectangle between pixels is its own.
+    const SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                        static_cast<int>(dst.h)};
+    if (static_cast<float>(rect.x) != dst.x || static_cast<float>(rect.y) != dst.y ||
+        static_cast<float>(rect.w) != dst.w || static_cast<float>(rect.h) != dst.h || rect.w < 1 ||
+        rect.h < 1)
+        return false;
+    SDL_Rect part{};
+    SDL_Point at{};
+    if (!onScreen(rect, part, at)) return false;
+    if (SDL_RectEmpty(&part) || color.a == 0) return true;
+    if (SDL_MUSTLOCK(screen_) && SDL_LockSurface(screen_) != 0)
+        throw std::runtime_error(std::string("cannot draw on the screen: ") + SDL_GetError());
+    for (int y = part.y; y < part.y + part.h; ++y)
+        blendFillRow(reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen_->pixels) +
+                                               static_cast<std::ptrdiff_t>(y) * screen_->pitch) +
+                         part.x,
+                     part.w, color);
     if (SDL_MUSTLOCK(screen_)) SDL_UnlockSurface(screen_);
     return true;
 }

@@ -188,9 +188,16 @@ private:
     CoverageMask mask_;
     SDL_Texture* maskPicture_ = nullptr;
     int maskWidth_ = 0, maskHeight_ = 0;
-    // False where the mask must be copied: the screen is not the device's, not drawn on now, or
+    // Where on the screen's pixels SDL would draw `rect`, at `at` before the clip and the edges
+    // cut it to `part` (empty when nothing shows); SDL's queue is drawn first. False when the
+    // device cannot draw there itself: the screen is not the device's, not drawn on now, or
     // scaled.
+    bool onScreen(const SDL_Rect& rect, SDL_Rect& part, SDL_Point& at);
+    // False where the mask must be copied.
     bool blendOnScreen(const CoverageMask& mask, SDL_Color color);
+    // A blended fill on whole pixels of the screen, straight into them: several times faster
+    // than SDL's, with its rounding. False where SDL must fill.
+    bool fillOnScreen(const SDL_FRect& dst, SDL_Color color);
 
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

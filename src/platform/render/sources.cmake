@@ -19,8 +19,9 @@ target_sources(crease_presentation PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
 )
 include(${CMAKE_CURRENT_LIST_DIR}/lighting/sources.cmake)
-# The mask's and the turned frames' pixel loops are written to vectorize, which GCC does at -O3
-# once a square root and a comparison need not set errno or trap.
+# The mask's, the turned frames' and the device's pixel loops are written to vectorize, which GCC
+# does at -O3 once a square root and a comparison need not set errno or trap.
 set_source_files_properties(
-    ${CMAKE_CURRENT_LIST_DIR}/coverage_mask.cpp ${CMAKE_CURRENT_LIST_DIR}/rotation_frames.cpp PROPERTIES
+    ${CMAKE_CURRENT_LIST_DIR}/coverage_mask.cpp ${CMAKE_CURRENT_LIST_DIR}/rotation_frames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/render_device.cpp PROPERTIES
     COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3;-fno-math-errno;-fno-trapping-math>")

@@ -215,5 +215,41 @@ TEST(RenderDevice, AMaskBlendedStraightIntoTheScreenGivesThePixelsOfItsBlendedCo
     }
 }
 
+// A blended fill on whole pixels of a screen the device owns is worked out in its pixels, the
+// same as SDL's, for every alpha, inside the viewport and the clip rect alone.
+TEST(RenderDevice, ABlendedFillStraightIntoTheScreenGivesThePixelsOfSDLsFill) {
+    struct Case {
+        const char* name;
+        SDL_FRect rect;
+        std::optional<SDL_Rect> viewport, clip;
+    };
+    const Case cases[] = {
+        {"inside the screen", {10, 12, 120, 90}, {}, {}},
+        {"past its edges", {-30, -20, 230, 80}, {}, {}},
+        {"between pixels, as SDL fills it", {10.4f, 7.6f, 50.5f, 30.2f}, {}, {}},
+        {"within a clip rect", {0, 0, 160, 120}, {}, SDL_Rect{25, 30, 70, 40}},
+        {"in a viewport", {-5, 10, 100, 100}, SDL_Rect{30, 20, 100, 80}, SDL_Rect{-10, 5, 60, 200}},
+    };
+    for (const Case& c : cases) {
+        for (const Uint8 alpha : {Uint8{0}, Uint8{1}, Uint8{77}, Uint8{128}, Uint8{254}, Uint8{255}}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", alpha " << int{alpha});
+            std::vector<std::uint32_t> shown[2];
+            for (const bool owned : {false, true}) {
+                Screen screen(owned);
+                if (c.viewport) SDL_RenderSetViewport(screen.renderer(), &*c.viewport);
+                if (c.clip) SDL_RenderSetClipRect(screen.renderer(), &*c.clip);
+                screen.device().fill(c.rect, SDL_Color{200, 90, 17, alpha});
+                screen.device().flush();
+                SDL_RenderFlush(screen.renderer());
+                shown[owned] = screen.screen();
+            }
+            EXPECT_EQ(largestDifference(shown[0], shown[1]), 0);
+            if (alpha > 0) {
+                EXPECT_NE(shown[0], Screen(false).screen()) << "nothing was filled";
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace crease::test
