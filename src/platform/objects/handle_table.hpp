@@ -12,6 +12,7 @@ public:
     struct Id {
         std::uint32_t index = 0;
         std::uint32_t generation = 0;  // 0 never names a live target
+        bool operator==(const Id&) const = default;
     };
 
     static Id acquire();

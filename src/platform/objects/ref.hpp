@@ -38,9 +38,7 @@ public:
     T* tryGet() const { return alive() ? ptr_ : nullptr; }
 
     // Identity, also for dead handles (a handle compares equal to the target it was made from).
-    bool operator==(const Ref& o) const {
-        return ptr_ == o.ptr_ && id_.index == o.id_.index && id_.generation == o.id_.generation;
-    }
+    bool operator==(const Ref& o) const { return ptr_ == o.ptr_ && id_ == o.id_; }
     bool refersTo(const T* t) const { return alive() && ptr_ == t; }
 
     void reset() { *this = Ref(); }

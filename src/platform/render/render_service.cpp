@@ -445,10 +445,10 @@ std::uint64_t RenderService::shownKey(std::uint64_t key, std::uint64_t viewKey) 
     return shown.value();
 }
 
-std::uint64_t RenderService::layerKey(const View& view, Color background, std::size_t& held, bool note,
+std::uint64_t RenderService::layerKey(std::uint64_t viewKey, std::size_t& held, bool note,
                                       const PicturePart* part) {
     PictureKey key;
-    key.add(viewKey(view, background));
+    key.add(viewKey);
     held = 0;
     // Where the entries that stay out of the layer drew: one above them joins only elsewhere,
     // as the order between pictures that share no pixel does not change the screen.
@@ -549,10 +549,10 @@ bool RenderService::mendLayer(const View& view, Color background, std::uint64_t 
         leavers_[static_cast<std::size_t>(leaverCount_++)] = m;
     };
     long long area = 0;
-    const SDL_Rect screen{0, 0, width_, height_};
+    const SDL_Rect all{0, 0, width_, height_};
     const auto place = [&](const SDL_Rect& drawn) {
         SDL_Rect r;
-        if (!SDL_IntersectRect(&drawn, &screen, &r)) return true;
+        if (!SDL_IntersectRect(&drawn, &all, &r)) return true;
         area += static_cast<long long>(r.w) * r.h;
         if (layerPlaceCount_ == static_cast<int>(layerPlaces_.size()))
             layerPlaceCount_ = joinNear(layerPlaces_, layerPlaceCount_, kJoinGap);
@@ -560,16 +560,13 @@ bool RenderService::mendLayer(const View& view, Color background, std::uint64_t 
         layerPlaces_[static_cast<std::size_t>(layerPlaceCount_++)] = r;
         return true;
     };
-    const auto same = [](HandleTable::Id a, HandleTable::Id b) {
-        return a.index == b.index && a.generation == b.generation;
-    };
     // Members before `next` were met in the draw list or have left the layer.
     std::size_t next = 0;
     for (const DrawEntry& e : drawList_) {
         if (!e.inLayer) continue;
         const Renderable& r = *e.renderable;
         std::size_t k = next;
-        while (k < members_.size() && !same(members_[k].id, r.handleId())) ++k;
+        while (k < members_.size() && members_[k].id != r.handleId()) ++k;
         if (k < members_.size()) {
             for (; next < k; ++next) {
                 if (!place(members_[next].rect)) return false;
@@ -583,7 +580,7 @@ bool RenderService::mendLayer(const View& view, Color background, std::uint64_t 
         } else {
             // One met before would have changed places with those it came after.
             for (std::size_t j = 0; j < next; ++j)
-                if (same(members_[j].id, r.handleId())) return false;
+                if (members_[j].id == r.handleId()) return false;
         }
         // It joins: over the layer it drew at the same place, unless it never drew there as it is.
         const LayerTrack& t = r.layer_;
@@ -602,7 +599,6 @@ bool RenderService::mendLayer(const View& view, Color background, std::uint64_t 
     // picture of the layer's size, and only the places are copied from it.
     makeLayerPicture(scratch_, "mending");
     SDL_SetRenderTarget(renderer_, scratch_);
-    const SDL_Rect all{0, 0, width_, height_};
     for (int i = 0; i < layerPlaceCount_; ++i)
         fillPlace(layerPlaces_[static_cast<std::size_t>(i)], background);
     bool failed = false;
@@ -653,8 +649,8 @@ void RenderService::makeLayerPicture(SDL_Texture*& picture, const char* what) {
 void RenderService::drawLayer(const Camera& camera, const View& view, SDL_Texture* screen) {
     // Every entry's key is noted, so that one that stops moving joins the layer a few frames on.
     std::size_t held = 0;
-    const std::uint64_t key = layerKey(view, camera.backgroundColor, held, true);
     const std::uint64_t seen = viewKey(view, camera.backgroundColor);
+    const std::uint64_t key = layerKey(seen, held, true);
     bool redrawn = false, mended = false;
     makeLayerPicture(layer_, "layer");
     if (!layerValid_ || layerCrossed_ || layerKey_ != key) {
@@ -769,7 +765,7 @@ void RenderService::addRestore(const SDL_Rect& place) {
 const RenderService::LayerMember* RenderService::leaver(HandleTable::Id id) const {
     for (int i = 0; i < leaverCount_; ++i) {
         const LayerMember& m = leavers_[static_cast<std::size_t>(i)];
-        if (m.id.index == id.index && m.id.generation == id.generation) return &m;
+        if (m.id == id) return &m;
     }
     return nullptr;
 }
@@ -1079,7 +1075,8 @@ std::size_t RenderService::partFromLayer(const View& view, SDL_Texture* target, 
     // holds while what the part shows of the layer lies below the rest it shows, drawn above.
     std::size_t held = 0;
     const bool layerHolds = layerCaching_ && layerValid_ && layer_ != nullptr &&
-                            layerKey(view, part.background, held, false, &part) == layerKey_ && held > 0;
+                            layerKey(viewKey(view, part.background), held, false, &part) == layerKey_ &&
+                            held > 0;
     repaired_.clear();
     std::size_t kept = 0, fromLayer = 0;
     bool above = false, usable = layerHolds;

@@ -149,7 +149,7 @@ private:
     // marked); `note` keeps each entry's key to tell whether it holds still. An entry joins
     // when it holds still and no entry below it that stays out has drawn where it draws. With
     // a part, what it leaves out is keyed as the layer last drew it.
-    std::uint64_t layerKey(const View& view, Color background, std::size_t& held, bool note,
+    std::uint64_t layerKey(std::uint64_t viewKey, std::size_t& held, bool note,
                            const PicturePart* part = nullptr);
     // Starts a picture of a part of the view from the full draw list, which it leaves holding
     // only what the part shows: a copy of the layer, drawn again where the layer shows what
